@@ -1,0 +1,65 @@
+// Console: the operations of the 80 x 25 text console that every screen of the
+// shell is made of: printing by the console's rules, the cursor, colours, keys
+// and the line editor, over a Screen that a Terminal shows.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace tarnwick {
+
+class Console {
+ public:
+  explicit Console(Terminal& terminal);
+
+  // All 25 rows become spaces in the current colours; cursor (1, 1).
+  void clearScreen();
+  // Row 1 to 25, column 1 to 80; a pending wrap is dropped.
+  void moveCursor(int row, int column);
+  // Foreground 0-31, background 0-15, border 0-15; a left-out one keeps its
+  // value. Out of range: "Illegal function call", nothing changed.
+  void setColours(int foreground, std::optional<int> background = std::nullopt,
+                  std::optional<int> border = std::nullopt);
+  void printText(std::string_view text);
+  void printLine(std::string_view text);
+  // The cursor's row; while a wrap is pending, the row the next character goes
+  // to (the next row on rows 1 to 23, 24 on rows 24 and 25).
+  int cursorRow() const;
+
+  // The waiting key, taken from the queue, or the empty text; never waits.
+  std::string pollKey();
+  // Shows the screen and blocks until a key is waiting, then takes it. This is
+  // the shell's wait for a key: no CPU is used while nothing is typed.
+  std::string waitForKey();
+  // Throws away every key typed so far.
+  void discardKeys();
+
+  // The line editor: prompt (and "? " when questionMark), one typed line,
+  // its value. Ctrl+C throws the "*Break*" failure.
+  std::string readLine(std::string_view prompt, bool questionMark);
+
+  // The first call clears every cell to a space in 7 on 0, sets colours 7 on 0
+  // with border 0 and the cursor to (1, 1); later calls do nothing.
+  void resetTextMode();
+
+  // Shows the screen, then waits this long; keys typed meanwhile stay queued.
+  void pause(std::chrono::milliseconds duration);
+  // Sends the screen to the terminal (only what changed).
+  void show();
+
+  const Screen& screen() const { return screen_; }
+  Screen& screen() { return screen_; }
+  Terminal& terminal() { return terminal_; }
+
+ private:
+  Terminal& terminal_;
+  Screen screen_;
+  bool textModeSet_ = false;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,68 @@
+// Keys as the console hands them out: a text of one character, or of two,
+// character 0 and the PC keyboard's scan code, for keys that have no character
+// (cursor and function keys, Alt combinations).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tarnwick {
+
+namespace key {
+inline constexpr char kBackspace = 8;
+inline constexpr char kTab = 9;
+inline constexpr char kLineFeed = 10;  // Ctrl+J, Ctrl+ENTER
+inline constexpr char kEnter = 13;
+inline constexpr char kEscape = 27;
+inline constexpr char kSpace = 32;
+inline constexpr char kCtrlC = 3;
+}  // namespace key
+
+// PC scan codes of the keys that pollKey returns as character 0 and a code.
+namespace scan {
+inline constexpr std::uint8_t kShiftTab = 0x0F;
+inline constexpr std::uint8_t kF1 = 0x3B;  // F1 to F10: 0x3B to 0x44
+inline constexpr std::uint8_t kHome = 0x47;
+inline constexpr std::uint8_t kUp = 0x48;
+inline constexpr std::uint8_t kPageUp = 0x49;
+inline constexpr std::uint8_t kLeft = 0x4B;
+inline constexpr std::uint8_t kRight = 0x4D;
+inline constexpr std::uint8_t kEnd = 0x4F;
+inline constexpr std::uint8_t kDown = 0x50;
+inline constexpr std::uint8_t kPageDown = 0x51;
+inline constexpr std::uint8_t kInsert = 0x52;
+inline constexpr std::uint8_t kDelete = 0x53;
+inline constexpr std::uint8_t kShiftF1 = 0x54;  // to 0x5D
+inline constexpr std::uint8_t kCtrlF1 = 0x5E;   // to 0x67
+inline constexpr std::uint8_t kAltF1 = 0x68;    // to 0x71
+inline constexpr std::uint8_t kCtrlLeft = 0x73;
+inline constexpr std::uint8_t kCtrlRight = 0x74;
+inline constexpr std::uint8_t kCtrlEnd = 0x75;
+inline constexpr std::uint8_t kCtrlPageDown = 0x76;
+inline constexpr std::uint8_t kCtrlHome = 0x77;
+inline constexpr std::uint8_t kAlt1 = 0x78;  // Alt+1 to Alt+9, Alt+0: 0x78 to 0x81
+inline constexpr std::uint8_t kCtrlPageUp = 0x84;
+inline constexpr std::uint8_t kF11 = 0x85;
+inline constexpr std::uint8_t kF12 = 0x86;
+inline constexpr std::uint8_t kShiftF11 = 0x87;
+inline constexpr std::uint8_t kShiftF12 = 0x88;
+inline constexpr std::uint8_t kCtrlF11 = 0x89;
+inline constexpr std::uint8_t kCtrlF12 = 0x8A;
+inline constexpr std::uint8_t kAltF11 = 0x8B;
+inline constexpr std::uint8_t kAltF12 = 0x8C;
+}  // namespace scan
+
+// The key text of a key without a character: character 0, then the scan code.
+inline std::string extendedKey(std::uint8_t scanCode) {
+  return std::string{'\0', static_cast<char>(scanCode)};
+}
+inline std::string characterKey(char c) { return std::string(1, c); }
+
+inline bool isExtendedKey(std::string_view k) { return k.size() == 2 && k[0] == '\0'; }
+
+// The scan code of Alt with a letter, by the letter's position on the PC
+// keyboard (Alt+Q 0x10 ... Alt+M 0x32); 0 for a character that is no letter.
+std::uint8_t altLetterScanCode(char letter);
+
+}  // namespace tarnwick

@@ -1,0 +1,34 @@
+#include "console/screen.h"
+
+namespace tarnwick {
+
+Cell shownCell(std::uint8_t code, int foreground, int background) {
+  return Cell{code, static_cast<std::uint8_t>(foreground % 16),
+              static_cast<std::uint8_t>(background % 8), foreground >= 16};
+}
+
+Cell Screen::blank() const { return shownCell(' ', foreground, background); }
+
+std::string Screen::rowText(int cellRow) const {
+  std::string text;
+  text.reserve(kColumns);
+  for (int cellColumn = 1; cellColumn <= kColumns; ++cellColumn) {
+    text.push_back(static_cast<char>(at(cellRow, cellColumn).code));
+  }
+  return text;
+}
+
+std::string Screen::dump() const {
+  std::string text;
+  text.reserve(kRows * (kColumns + 1));
+  for (int cellRow = 1; cellRow <= kRows; ++cellRow) {
+    for (char c : rowText(cellRow)) {
+      const auto code = static_cast<unsigned char>(c);
+      text.push_back(code < 32 || code >= 127 ? '.' : c);
+    }
+    if (cellRow < kRows) text.push_back('\n');
+  }
+  return text;
+}
+
+}  // namespace tarnwick

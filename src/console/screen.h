@@ -1,0 +1,60 @@
+// Screen: the 80 x 25 text screen as plain data: cells, the cursor with its
+// pending wrap, the current colours and the border. No I/O; the printing rules
+// that change it live in screen_rules.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tarnwick {
+
+// One character cell as it shows: code page 437 code, colours after the
+// colour rule (foreground 0-15 with blink, background 0-7).
+struct Cell {
+  std::uint8_t code = ' ';
+  std::uint8_t foreground = 7;
+  std::uint8_t background = 0;
+  bool blink = false;
+
+  bool operator==(const Cell&) const = default;
+};
+
+struct Screen {
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  static constexpr int kScrollRows = 24;        // rows 1 to 24 scroll; row 25 never does
+  static constexpr int kPendingWrapColumn = 81;  // a character was just written in column 80
+
+  std::array<Cell, kRows * kColumns> cells{};
+  int row = 1;
+  int column = 1;
+  int foreground = 7;  // 0-31, 16 to 31 blink
+  int background = 0;  // 0-15, shown mod 8
+  int border = 0;      // 0-15
+
+  Cell& at(int cellRow, int cellColumn) { return cells[index(cellRow, cellColumn)]; }
+  const Cell& at(int cellRow, int cellColumn) const { return cells[index(cellRow, cellColumn)]; }
+
+  // A space in the current colours, by the colour rule.
+  Cell blank() const;
+
+  // The 80 character codes of a row, as bytes.
+  std::string rowText(int cellRow) const;
+  // The whole screen as 25 lines of 80 characters joined by '\n'; codes below
+  // 32 and from 127 up show as '.' so that the dump is plain text.
+  std::string dump() const;
+
+  bool operator==(const Screen&) const = default;
+
+ private:
+  static int index(int cellRow, int cellColumn) {
+    return (cellRow - 1) * kColumns + (cellColumn - 1);
+  }
+};
+
+// The colour rule: a cell written in the current colours shows foreground
+// (number mod 16), blinking for 16 to 31, on background (number mod 8).
+Cell shownCell(std::uint8_t code, int foreground, int background);
+
+}  // namespace tarnwick

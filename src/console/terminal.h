@@ -1,0 +1,41 @@
+// Terminal: where the console shows its screen and takes its keys. Abstract so
+// that the whole shell runs in tests on a scripted terminal; the real one is
+// the ncursesw backend (terminal_ncurses.h).
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "console/screen.h"
+
+namespace tarnwick {
+
+// Thrown out of a wait when a signal from outside (SIGTERM, SIGHUP, SIGINT)
+// asks the program to end; the entry point restores the terminal and ends by
+// the same signal.
+struct SignalEnding {
+  int signal;
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Makes the terminal show this screen; sends only what changed since the
+  // last show.
+  virtual void show(const Screen& screen) = 0;
+  // Blocks, costing no CPU, until a key is waiting (it may also return early,
+  // for instance after a resize; callers poll again). Keys are not taken.
+  virtual void waitForInput() = 0;
+  // The next waiting key in the console's key form (keys.h), or nothing; never
+  // waits.
+  virtual std::optional<std::string> takeKey() = 0;
+  virtual void beep() = 0;
+  // Waits this long without taking any key.
+  virtual void pause(std::chrono::milliseconds duration) = 0;
+  // Gives the terminal back as the program found it. Safe to call twice.
+  virtual void restore() = 0;
+};
+
+}  // namespace tarnwick

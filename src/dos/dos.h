@@ -1,0 +1,106 @@
+// Dos: the operating system as the shell sees it. Drive C is a directory of
+// the host (normally its root) with a current directory; DOS names are mapped
+// onto host names; text files are read sequentially and kept in one registry
+// of open files; directories are listed with DOS names and attributes; and
+// programs are started in the shell's place. Failures are thrown as Failure
+// with the fixed texts (failure.h).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/text_reader.h"
+
+namespace tarnwick {
+
+namespace attribute {
+inline constexpr std::uint8_t kReadOnly = 0x01;
+inline constexpr std::uint8_t kHidden = 0x02;
+inline constexpr std::uint8_t kSystem = 0x04;
+inline constexpr std::uint8_t kDirectory = 0x10;
+inline constexpr std::uint8_t kArchive = 0x20;
+}  // namespace attribute
+
+struct DosEntry {
+  std::string name;  // the DOS name: 8.3, upper case; "." and ".." as they are
+  std::uint8_t attributes = 0;
+};
+
+struct DirectoryListing {
+  // The drive's current directory as DOS shows it, without leading or trailing
+  // backslash: "HOME\USER\DISK", empty at the root.
+  std::string currentDirectory;
+  // Every entry in the order the host yields it, hidden and system ones
+  // included; "." and ".." for a subdirectory, none at the root.
+  std::vector<DosEntry> entries;
+  std::uint64_t freeBytes = 0;
+};
+
+// A program file checked and ready to start.
+struct ProgramFile {
+  std::string dosName;  // completed, upper-cased, ".EXE" appended when it had no extension
+  std::filesystem::path hostPath;
+  bool relocatable = false;  // begins with "MZ"
+};
+
+using FileHandle = int;
+
+class Dos {
+ public:
+  struct Setup {
+    std::filesystem::path root = "/";  // drive C's root directory on the host
+    std::filesystem::path currentDirectory;  // on the host, inside root; empty: the process's
+    std::vector<std::string> arguments;      // the shell's own command-line arguments
+    std::vector<std::string> environment;    // the shell's environment, NAME=value
+  };
+
+  explicit Dos(Setup setup);
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  char currentDrive() const { return 'C'; }
+
+  // The host path of a DOS name ("MENUFILE.TXT", "A:CATALOG.TXT",
+  // "C:\USR\BIN\NANO.", "..\DOCS\X.TXT"): drive, then the current directory
+  // unless the name starts at the root, then component by component the exact
+  // name, a case-insensitive match, or a match of the short name.
+  std::filesystem::path resolve(std::string_view dosName) const;
+
+  // Opens a text file for sequential reading and registers it.
+  FileHandle openText(std::string_view dosName);
+  TextReader& reader(FileHandle handle);
+  void close(FileHandle handle);
+  // Closes every open file (the shell's "close every file").
+  void closeAll();
+  int openFileCount() const;
+
+  // The current directory of a drive, as DirectoryListing::currentDirectory;
+  // a letter that names no drive fails with "Device unavailable".
+  std::string currentDirectory(char drive) const;
+  // Lists the current directory of a drive.
+  DirectoryListing listDirectory(char drive) const;
+
+  // Completes, checks and opens a program named by a menu entry's command
+  // text (no arguments in it): "Bad file name", "File not found",
+  // "Path/File access error", "Too many files".
+  ProgramFile findProgram(std::string_view commandText) const;
+  // Replaces the process by the program, with the shell's environment and
+  // argv = host path followed by the shell's own arguments. Returns only when
+  // the host refuses, with its errno. The caller restores the terminal first.
+  int startProgram(const ProgramFile& program) const;
+
+ private:
+  Setup setup_;
+  std::map<FileHandle, TextReader> openFiles_;
+  FileHandle nextHandle_ = 1;
+};
+
+// The failure text of a host errno (design: ENOENT "File not found", ...).
+std::string_view failureTextOf(int error);
+
+}  // namespace tarnwick

@@ -1,0 +1,16 @@
+// The file reader: a drive prompt, the listing of the drive's current
+// directory, a title prompt, and the named file handed to the viewer.
+#pragma once
+
+#include <string_view>
+
+#include "shell/shell.h"
+
+namespace tarnwick {
+
+Next openFileReader(Shell& shell, ViewerOrigin origin);
+// Prints the listing of the current directory of the drive that spec ("C:")
+// names, at the cursor in the current colours.
+void listDirectory(Shell& shell, std::string_view spec);
+
+}  // namespace tarnwick

@@ -1,0 +1,21 @@
+// The menu key loop of both menus: SPACE moves the selection, ENTER acts on
+// the selected entry, ESC leaves; and runProgram, which starts the program a
+// main menu entry names in the shell's place.
+#pragma once
+
+#include <string_view>
+
+#include "shell/shell.h"
+
+namespace tarnwick {
+
+// Takes keys until one of them leads to another screen.
+Next menuKeyLoop(Shell& shell);
+void moveSelection(Shell& shell);
+Next executeEntry(Shell& shell);
+Next leaveMenu(Shell& shell);
+// Returns only when the program cannot be started (Step::End with status and
+// message); failures before the hand-over are thrown.
+Next runProgram(Shell& shell, std::string_view commandText);
+
+}  // namespace tarnwick

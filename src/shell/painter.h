@@ -1,0 +1,25 @@
+// The screen painter: the green backdrop fill every screen starts from, the
+// viewer's continue bar, and the whole menu screen (wallpaper, hint bar, menu
+// box and shadow). Which picture it draws follows from the state's flags.
+#pragma once
+
+#include <string>
+
+#include "shell/shell.h"
+
+namespace tarnwick {
+
+enum class PaintVariant { FillOnly, FillWithStatusBar, TitleScreen, MenuScreen };
+
+PaintVariant paintVariant(const ShellState& state);
+
+// Draws the picture of the current variant starting wherever the cursor
+// stands and returns the variant drawn. After MenuScreen the caller goes on
+// with the menu key loop (the run loop does so for Step::PaintMenu).
+PaintVariant paintScreen(Shell& shell);
+
+// The text shown for menu entry k (from 1): its label padded to 15
+// characters, plus one space for an answer that is not a colour answer.
+std::string shownLabel(const ShellState& state, int entry);
+
+}  // namespace tarnwick
