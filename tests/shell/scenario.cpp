@@ -1,0 +1,48 @@
+#include "scenario.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+
+namespace tarnwick::testing {
+
+Scenario::Scenario() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-disk-XXXXXX").string();
+  disk_ = mkdtemp(pattern.data());
+  Dos::Setup setup;
+  setup.root = disk_;
+  setup.currentDirectory = disk_;
+  dos_ = std::make_unique<Dos>(std::move(setup));
+  shell_ = std::make_unique<Shell>(console, *dos_);
+}
+
+Scenario::~Scenario() {
+  shell_.reset();
+  dos_.reset();
+  std::error_code error;
+  std::filesystem::permissions(disk_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, error);
+  std::filesystem::remove_all(disk_, error);
+}
+
+void Scenario::writeFile(const std::string& relativePath, std::string_view bytes) {
+  const auto path = disk_ / relativePath;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Ending Scenario::run() {
+  try {
+    return runShell(*shell_);
+  } catch (const ScriptEnded&) {
+    return Ending{-1, {}};
+  }
+}
+
+std::string Scenario::text(int row, int first, int last) const {
+  return screen().rowText(row).substr(static_cast<std::size_t>(first - 1),
+                                      static_cast<std::size_t>(last - first + 1));
+}
+
+}  // namespace tarnwick::testing
