@@ -1,10 +1,314 @@
-// Placeholder until the menu file reader lands.
 #include "shell/menu_file.h"
 
-namespace tarnwick {
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
-std::string readMenuItem(TextReader&) { return {}; }
-double menuCountValue(std::string_view) { return 0; }
-Next loadMenuFile(Shell&) { return Next::to(Step::PaintMenu); }
+#include "dos/failure.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr int kCtrlZ = 26;
+constexpr int kCarriageReturn = '\r';
+constexpr int kLineFeed = '\n';
+constexpr int kQuote = '"';
+
+// The menu file as a stream of characters: bytes of value 0 are dropped
+// wherever they stand, and a Ctrl-Z is the end (it is never taken, so
+// everything after it stays unread).
+class MenuStream {
+ public:
+  explicit MenuStream(TextReader& reader) : reader_(reader) {}
+
+  int peek() {
+    for (;;) {
+      const int byte = reader_.peek();
+      if (byte == TextReader::kEnd || byte == kCtrlZ)
+        return TextReader::kEnd;
+      if (byte != 0)
+        return byte;
+      reader_.next();
+    }
+  }
+
+  int take() {
+    const int byte = peek();
+    if (byte != TextReader::kEnd)
+      reader_.next();
+    return byte;
+  }
+
+  bool takeIf(int wanted) {
+    if (peek() != wanted)
+      return false;
+    reader_.next();
+    return true;
+  }
+
+ private:
+  TextReader& reader_;
+};
+
+// Appends to an item's raw text within the memory an item may use.
+void appendToItem(std::string& raw, int byte) {
+  if (raw.size() >= kMaxMenuItemBytes)
+    throw Failure(failure_text::kOutOfMemory);
+  raw.push_back(static_cast<char>(byte));
+}
+
+void skipSpaces(MenuStream& stream) {
+  while (stream.takeIf(' ')) {
+  }
+}
+
+// A carriage return ends an item together with a line feed right after it.
+void takeLineEnd(MenuStream& stream) {
+  stream.take();
+  stream.takeIf(kLineFeed);
+}
+
+// After the opening quote: everything up to the closing quote; then spaces,
+// and a comma or a line end that closes the item.
+std::string readQuotedItem(MenuStream& stream) {
+  std::string raw;
+  for (int byte = stream.take(); byte != TextReader::kEnd && byte != kQuote; byte = stream.take()) {
+    appendToItem(raw, byte);
+  }
+  skipSpaces(stream);
+  if (!stream.takeIf(',') && stream.peek() == kCarriageReturn)
+    takeLineEnd(stream);
+  return raw;
+}
+
+// Up to a comma or a carriage return; a line feed that follows no carriage
+// return is dropped, with any run of them and one carriage return after it.
+std::string readUnquotedRaw(MenuStream& stream) {
+  std::string raw;
+  for (;;) {
+    const int byte = stream.peek();
+    if (byte == TextReader::kEnd)
+      return raw;
+    if (byte == ',') {
+      stream.take();
+      return raw;
+    }
+    if (byte == kCarriageReturn) {
+      takeLineEnd(stream);
+      return raw;
+    }
+    stream.take();
+    if (byte == kLineFeed) {
+      while (stream.takeIf(kLineFeed)) {
+      }
+      stream.takeIf(kCarriageReturn);
+      continue;
+    }
+    appendToItem(raw, byte);
+  }
+}
+
+// Leading tabs and spaces and trailing spaces go; a value that then starts
+// with a quote is what stands between it and the next quote.
+std::string unquotedValue(std::string_view raw) {
+  const std::size_t first = raw.find_first_not_of(" \t");
+  if (first == std::string_view::npos)
+    return {};
+  std::string_view value = raw.substr(first);
+  value = value.substr(0, value.find_last_not_of(' ') + 1);
+  if (value.front() == kQuote) {
+    value.remove_prefix(1);
+    value = value.substr(0, value.find(static_cast<char>(kQuote)));
+  }
+  return std::string(value);
+}
+
+bool isIgnoredInNumber(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// &H hexadecimal, &O (or & and anything else) octal; nothing is ignored
+// inside. 0 to 65535 is taken as a signed 16-bit number.
+double radixValue(std::string_view text) {
+  int radix = 8;
+  if (!text.empty() && (text.front() == 'H' || text.front() == 'h')) {
+    radix = 16;
+    text.remove_prefix(1);
+  } else if (!text.empty() && (text.front() == 'O' || text.front() == 'o')) {
+    text.remove_prefix(1);
+  }
+  double value = 0;
+  for (char c : text) {
+    int digit = radix;
+    if (isDigit(c))
+      digit = c - '0';
+    if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    if (digit >= radix)
+      break;
+    value = value * radix + digit;
+  }
+  return value <= 65535 ? static_cast<std::int16_t>(static_cast<std::uint16_t>(value)) : value;
+}
+
+// A decimal number taken apart: its digits around the point and the exponent.
+struct DecimalParts {
+  bool negative = false;
+  std::string integerDigits;
+  std::string fractionDigits;
+  long exponent = 0;
+};
+
+// Adds a digit to an exponent, holding it far beyond any double's range
+// rather than letting it overflow.
+long addExponentDigit(long exponent, char digit) {
+  constexpr long kFarBeyond = 100'000'000;
+  return exponent >= kFarBeyond ? kFarBeyond : exponent * 10 + (digit - '0');
+}
+
+// The sign, digits with at most one point, and an exponent (E or D, either
+// case); blanks are ignored everywhere; reading stops at anything else.
+DecimalParts decimalParts(std::string_view text) {
+  DecimalParts parts;
+  enum class Place { Sign, Integer, Fraction, ExponentSign, Exponent } place = Place::Sign;
+  bool exponentNegative = false;
+  for (char c : text) {
+    if (isIgnoredInNumber(c))
+      continue;
+    if (place == Place::Sign && (c == '+' || c == '-')) {
+      parts.negative = c == '-';
+      place = Place::Integer;
+    } else if (place <= Place::Integer && isDigit(c)) {
+      parts.integerDigits.push_back(c);
+      place = Place::Integer;
+    } else if (place <= Place::Integer && c == '.') {
+      place = Place::Fraction;
+    } else if (place == Place::Fraction && isDigit(c)) {
+      parts.fractionDigits.push_back(c);
+    } else if (place <= Place::Fraction && (c == 'E' || c == 'e' || c == 'D' || c == 'd')) {
+      place = Place::ExponentSign;
+    } else if (place == Place::ExponentSign && (c == '+' || c == '-')) {
+      exponentNegative = c == '-';
+      place = Place::Exponent;
+    } else if (place >= Place::ExponentSign && isDigit(c)) {
+      parts.exponent = addExponentDigit(parts.exponent, c);
+      place = Place::Exponent;
+    } else {
+      break;
+    }
+  }
+  if (exponentNegative)
+    parts.exponent = -parts.exponent;
+  return parts;
+}
+
+// The power of ten of the number's leading digit, plus one.
+long decimalOrder(const DecimalParts& parts) {
+  const std::size_t inInteger = parts.integerDigits.find_first_not_of('0');
+  if (inInteger != std::string::npos) {
+    return static_cast<long>(parts.integerDigits.size() - inInteger) + parts.exponent;
+  }
+  const std::size_t inFraction = parts.fractionDigits.find_first_not_of('0');
+  return parts.exponent - static_cast<long>(inFraction);
+}
+
+double decimalValue(const DecimalParts& parts) {
+  if (parts.integerDigits.empty() && parts.fractionDigits.empty())
+    return 0;
+  const std::string text = (parts.integerDigits.empty() ? "0" : parts.integerDigits) + "." +
+                           parts.fractionDigits + "e" + std::to_string(parts.exponent);
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    value = decimalOrder(parts) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return parts.negative ? -value : value;
+}
+
+// MENUFILE.TXT while it is read: closed again however the reading ends.
+class OpenMenuFile {
+ public:
+  explicit OpenMenuFile(Dos& dos) : dos_(dos), handle_(dos.openText(kMenuFileName)) {}
+  ~OpenMenuFile() { dos_.close(handle_); }
+  OpenMenuFile(const OpenMenuFile&) = delete;
+  OpenMenuFile& operator=(const OpenMenuFile&) = delete;
+
+  TextReader& reader() { return dos_.reader(handle_); }
+
+ private:
+  Dos& dos_;
+  FileHandle handle_;
+};
+
+}  // namespace
+
+std::string readMenuItem(TextReader& reader) {
+  MenuStream stream(reader);
+  skipSpaces(stream);
+  if (stream.peek() == TextReader::kEnd)
+    throw Failure(failure_text::kInputPastEnd);
+  if (stream.takeIf(kQuote))
+    return readQuotedItem(stream);
+  return unquotedValue(readUnquotedRaw(stream));
+}
+
+double menuCountValue(std::string_view item) {
+  const std::size_t first = item.find_first_not_of(" \t\n\r");
+  if (first != std::string_view::npos && item[first] == '&') {
+    return radixValue(item.substr(first + 1));
+  }
+  return decimalValue(decimalParts(item));
+}
+
+float storedEntryCount(double count) {
+  if (std::isnan(count))
+    return 0;
+  if (count >= kMaxFileEntries + 1)
+    return kMaxFileEntries;
+  if (count < std::numeric_limits<float>::lowest())
+    return std::numeric_limits<float>::lowest();
+  const float stored = static_cast<float>(count);
+  // A count just below 10 may round up to 10 in single precision.
+  return stored >= kMaxFileEntries + 1 ? kMaxFileEntries : stored;
+}
+
+void readMenu(ShellState& state, TextReader& reader) {
+  state.entryCount = storedEntryCount(menuCountValue(readMenuItem(reader)));
+  const float limit = state.entryCount + 1.0f;
+  for (int slot = 2; static_cast<float>(slot) <= limit; ++slot) {
+    state.menu.labels[static_cast<std::size_t>(slot)] = readMenuItem(reader);
+    state.menu.commands[static_cast<std::size_t>(slot)] = readMenuItem(reader);
+  }
+}
+
+Next loadMenuFile(Shell& shell) {
+  return inOperation("loadMenuFile", [&] {
+    OpenMenuFile file(shell.dos);
+    readMenu(shell.state, file.reader());
+    return Next::to(Step::PaintMenu);
+  });
+}
+
+bool menuFileHasLfOnlyLines(Dos& dos) {
+  try {
+    OpenMenuFile file(dos);
+    bool lineFeed = false;
+    for (int byte = file.reader().next(); byte != TextReader::kEnd; byte = file.reader().next()) {
+      if (byte == kCarriageReturn)
+        return false;
+      lineFeed = lineFeed || byte == kLineFeed;
+    }
+    return lineFeed;
+  } catch (const Failure&) {
+    return false;
+  }
+}
 
 }  // namespace tarnwick
