@@ -1,12 +1,131 @@
-// Placeholder until the menu keys land.
 #include "shell/menu_keys.h"
 
-namespace tarnwick {
+#include <cerrno>
+#include <cstddef>
+#include <string>
 
-Next menuKeyLoop(Shell&) { return Next::end(0); }
-void moveSelection(Shell&) {}
-Next executeEntry(Shell&) { return Next::end(0); }
-Next leaveMenu(Shell&) { return Next::end(0); }
-Next runProgram(Shell&, std::string_view) { return Next::end(255); }
+#include "dos/failure.h"
+#include "shell/document_menu.h"
+#include "shell/painter.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr const char* kSpaceKey = " ";
+constexpr const char* kEnterKey = "\r";
+constexpr const char* kEscKey = "\x1b";
+constexpr const char* kLabelIndent = "     ";
+constexpr int kProgramNotStartedStatus = 255;
+
+// Why the host refused to start a program, as the two lines the shell prints.
+struct ExecRefusal {
+  int error;
+  const char* message;
+};
+
+constexpr ExecRefusal kExecRefusals[] = {
+    {ENOEXEC, "run-time error R6006\n- bad format on exec"},
+    {EACCES, "run-time error R6006\n- bad format on exec"},
+    {E2BIG, "run-time error R6007\n- bad environment on exec"},
+};
+constexpr const char* kOtherExecRefusal = "run-time error R6005\n- not enough memory on exec";
+
+std::string execRefusalMessage(int error) {
+  for (const ExecRefusal& refusal : kExecRefusals) {
+    if (refusal.error == error)
+      return refusal.message;
+  }
+  return kOtherExecRefusal;
+}
+
+// The entry on a screen row: row 10 is entry 1.
+int entryOnRow(int row) {
+  return row - (kFirstEntryRow - 1);
+}
+
+// The command text of an entry; a row outside the table (the cursor can be
+// left anywhere by a label's control codes) has none.
+std::string commandOf(const ShellState& state, int entry) {
+  if (entry < 0 || static_cast<std::size_t>(entry) >= state.menu.commands.size())
+    return {};
+  return state.menu.commands[static_cast<std::size_t>(entry)];
+}
+
+void printEntry(Shell& shell, int row) {
+  shell.console.moveCursor(row, kEntryColumn);
+  shell.console.printText(kLabelIndent);
+  shell.console.printText(shownLabel(shell.state, entryOnRow(row)));
+}
+
+// Compared as real numbers, as entryCount is.
+bool isBelow(std::int16_t row, float entryCount, int rowsPastCount) {
+  return static_cast<float>(row) > entryCount + static_cast<float>(rowsPastCount);
+}
+
+}  // namespace
+
+Next menuKeyLoop(Shell& shell) {
+  return inOperation("menuKeyLoop", [&] {
+    for (;;) {
+      const std::string key = shell.console.waitForKey();
+      if (key == kSpaceKey)
+        moveSelection(shell);
+      if (key == kEnterKey)
+        return executeEntry(shell);
+      if (key == kEscKey)
+        return leaveMenu(shell);
+    }
+  });
+}
+
+void moveSelection(Shell& shell) {
+  ShellState& state = shell.state;
+  const ColourScheme& scheme = state.scheme;
+  state.selectionRow = static_cast<std::int16_t>(shell.console.cursorRow());
+  shell.console.setColours(scheme.leftForeground, scheme.leftBackground);
+  if (isBelow(state.selectionRow, state.entryCount, 10))
+    state.selectionRow = 10;
+  printEntry(shell, state.selectionRow);
+  if (isBelow(state.selectionRow, state.entryCount, 9))
+    state.selectionRow = 9;
+  shell.console.setColours(scheme.selectedForeground, scheme.selectedBackground);
+  printEntry(shell, state.selectionRow + 1);
+}
+
+Next executeEntry(Shell& shell) {
+  ShellState& state = shell.state;
+  state.selectionRow = static_cast<std::int16_t>(shell.console.cursorRow());
+  shell.console.resetTextMode();
+  if (state.documentMenu == 1)
+    return selectDocument(shell, state.selectionRow);
+  if (state.selectionRow == kFirstEntryRow)
+    return enterDocumentMenu(shell);
+  const std::string command = commandOf(state, entryOnRow(state.selectionRow));
+  if (state.commandMode == 1)
+    return runProgram(shell, command);
+  state.documentPath = command;
+  return Next::with(Step::OpenDocument, ViewerOrigin::MenuEntry);
+}
+
+Next leaveMenu(Shell& shell) {
+  if (shell.state.documentMenu == 1) {
+    shell.state.documentMenu = 0;
+    shell.state.statusBarOnly = 0;
+    return Next::to(Step::LoadMenuFile);
+  }
+  shell.console.clearScreen();
+  return Next::end(0);
+}
+
+Next runProgram(Shell& shell, std::string_view commandText) {
+  return inOperation("runProgram", [&] {
+    const ProgramFile program = shell.dos.findProgram(commandText);
+    shell.dos.closeAll();
+    shell.console.show();
+    shell.console.terminal().restore();
+    const int error = shell.dos.startProgram(program);
+    return Next::end(kProgramNotStartedStatus, execRefusalMessage(error));
+  });
+}
 
 }  // namespace tarnwick

@@ -1,10 +1,147 @@
-// Placeholder until the painter lands.
 #include "shell/painter.h"
 
-namespace tarnwick {
+#include <cstddef>
 
-PaintVariant paintVariant(const ShellState&) { return PaintVariant::MenuScreen; }
-PaintVariant paintScreen(Shell& shell) { return paintVariant(shell.state); }
-std::string shownLabel(const ShellState& state, int entry) { return state.menu.labels[entry]; }
+namespace tarnwick {
+namespace {
+
+constexpr int kBackdropForeground = 0;
+constexpr int kBackdropBackground = 2;
+constexpr int kBorder = 14;
+constexpr int kBarForeground = 14;
+constexpr int kBarBackground = 1;
+constexpr int kEntryForeground = 2;
+constexpr int kEntryBackground = 9;
+constexpr int kShadowForeground = 1;
+constexpr int kShadowBackground = 0;
+
+constexpr int kFillLines = 24;
+constexpr int kWallpaperTiles = 150;
+constexpr const char* kWallpaperTile = "   TARNWICK  ";
+constexpr std::size_t kLabelWidth = 15;
+constexpr int kShadowColumn = 31;
+constexpr std::size_t kShadowWidth = 20;
+constexpr const char* kLabelIndent = "     ";
+constexpr const char* kInstructionsLabel = "Instructions   ";
+constexpr const char* kReadMeLabel = "READ ME!       ";
+
+bool hasLabelSlot(const ShellState& state, int entry) {
+  return entry >= 0 && static_cast<std::size_t>(entry) < state.menu.labels.size();
+}
+
+// Entries 1 to entryCount + 1, compared as real numbers, within the table.
+bool entryShown(const ShellState& state, int entry) {
+  return static_cast<float>(entry) <= state.entryCount + 1.0f && hasLabelSlot(state, entry);
+}
+
+void paintFill(Console& console) {
+  console.setColours(kBackdropForeground, kBackdropBackground, kBorder);
+  const std::string line(Screen::kColumns, ' ');
+  for (int i = 0; i < kFillLines; ++i)
+    console.printLine(line);
+}
+
+// A hint centred in the 80 columns of a bar, in 14 on 1.
+void paintBar(Console& console, int margin, std::string_view hint) {
+  const std::string spaces(static_cast<std::size_t>(margin), ' ');
+  console.setColours(kBarForeground, kBarBackground);
+  console.printText(spaces);
+  console.printText(hint);
+  console.printLine(spaces);
+}
+
+void paintContinueBar(Shell& shell) {
+  paintBar(shell.console, 19, shell.state.continueHint);
+}
+void paintSelectBar(Shell& shell) {
+  paintBar(shell.console, 3, shell.state.selectHint);
+}
+
+void paintWallpaper(Console& console) {
+  for (int i = 0; i < kWallpaperTiles; ++i)
+    console.printText(kWallpaperTile);
+}
+
+// Row 25's bar, and the label of entry 1 that goes with the menu shown.
+void paintHintBar(Shell& shell) {
+  ShellState& state = shell.state;
+  shell.console.moveCursor(Screen::kRows, 1);
+  if (state.commandMode == 1) {
+    paintSelectBar(shell);
+    state.menu.labels[1] = kInstructionsLabel;
+  } else {
+    paintContinueBar(shell);
+  }
+  if (state.documentMenu == 1)
+    state.menu.labels[1] = kReadMeLabel;
+}
+
+void paintShadow(Shell& shell) {
+  const std::string shadow(kShadowWidth, ' ');
+  for (int k = 1; entryShown(shell.state, k); ++k) {
+    shell.console.moveCursor(kFirstEntryRow + k, kShadowColumn);
+    shell.console.setColours(kShadowForeground, kShadowBackground);
+    shell.console.printLine(shadow);
+  }
+}
+
+void paintEntry(Shell& shell, int entry) {
+  shell.console.printText(kLabelIndent);
+  shell.console.printLine(shownLabel(shell.state, entry));
+}
+
+void paintMenuBox(Shell& shell) {
+  const ColourScheme& scheme = shell.state.scheme;
+  shell.console.moveCursor(kFirstEntryRow, kEntryColumn);
+  shell.console.setColours(scheme.selectedForeground, scheme.selectedBackground, kBorder);
+  paintEntry(shell, 1);
+  for (int k = 2; entryShown(shell.state, k); ++k) {
+    shell.console.setColours(kEntryForeground, kEntryBackground);
+    shell.console.moveCursor(kFirstEntryRow - 1 + k, kEntryColumn);
+    paintEntry(shell, k);
+  }
+}
+
+void paintMenuScreen(Shell& shell) {
+  paintWallpaper(shell.console);
+  paintHintBar(shell);
+  if (isColourAnswer(shell.state))
+    paintShadow(shell);
+  paintMenuBox(shell);
+  shell.console.moveCursor(kFirstEntryRow, kEntryColumn);
+}
+
+}  // namespace
+
+PaintVariant paintVariant(const ShellState& state) {
+  if (state.fillOnly == 1)
+    return PaintVariant::FillOnly;
+  if (state.statusBarOnly == 1)
+    return PaintVariant::FillWithStatusBar;
+  if (state.titlePending == 1)
+    return PaintVariant::TitleScreen;
+  return PaintVariant::MenuScreen;
+}
+
+PaintVariant paintScreen(Shell& shell) {
+  const PaintVariant variant = paintVariant(shell.state);
+  paintFill(shell.console);
+  if (variant == PaintVariant::FillWithStatusBar) {
+    shell.console.moveCursor(Screen::kScrollRows, 1);
+    paintContinueBar(shell);
+  }
+  if (variant == PaintVariant::MenuScreen)
+    paintMenuScreen(shell);
+  return variant;
+}
+
+std::string shownLabel(const ShellState& state, int entry) {
+  std::string label = hasLabelSlot(state, entry) ? state.menu.labels[entry] : std::string();
+  if (label.size() < kLabelWidth)
+    label.resize(kLabelWidth, ' ');
+  if (!isColourAnswer(state))
+    label.push_back(' ');
+  return label;
+}
 
 }  // namespace tarnwick
