@@ -2,8 +2,10 @@
 // directory, a title prompt, and the named file handed to the viewer.
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "dos/dos.h"
 #include "shell/shell.h"
 
 namespace tarnwick {
@@ -12,5 +14,7 @@ Next openFileReader(Shell& shell, ViewerOrigin origin);
 // Prints the listing of the current directory of the drive that spec ("C:")
 // names, at the cursor in the current colours.
 void listDirectory(Shell& shell, std::string_view spec);
+// The 18-character field of one listed entry ("LETTER  .TXT      ").
+std::string listingField(const DosEntry& entry);
 
 }  // namespace tarnwick

@@ -1,12 +1,246 @@
-// Placeholder until the viewer lands.
 #include "shell/viewer.h"
 
-namespace tarnwick {
+#include <optional>
+#include <string_view>
 
-bool atDocumentEnd(TextReader&) { return true; }
-std::string readDocumentLine(TextReader&, std::size_t&) { return {}; }
-Next startViewer(Shell&, ViewerOrigin) { return Next::to(Step::EnterDocumentMenu); }
-Next openDocument(Shell&, ViewerOrigin) { return Next::to(Step::EnterDocumentMenu); }
-void drawFrame(Shell&) {}
+#include "dos/failure.h"
+#include "shell/painter.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr int kCarriageReturn = 13;
+constexpr int kLineFeed = 10;
+constexpr int kDroppedByte = 0;
+constexpr int kEndOfDocument = 26;  // Ctrl-Z
+
+// A line that grows past this reserves the rest of the chunk's budget at once,
+// so that a long line is never copied while it grows and a line cut off by
+// the budget takes no more memory than the budget.
+constexpr std::size_t kReserveBudgetFrom = std::size_t{64} << 10;
+
+constexpr int kPageForeground = 0;
+constexpr int kPageBackground = 7;
+constexpr int kFirstPageRow = 3;
+constexpr int kPageColumn = 3;
+
+constexpr int kFrameTopRow = 2;
+constexpr int kFrameColumn = 2;
+constexpr char kTopLeft = static_cast<char>(201);
+constexpr char kHorizontal = static_cast<char>(205);
+constexpr char kTopRight = static_cast<char>(187);
+constexpr char kVertical = static_cast<char>(186);
+constexpr char kBottomLeft = static_cast<char>(200);
+constexpr char kBottomRight = static_cast<char>(188);
+
+constexpr int kWaitRow = 12;
+constexpr int kWaitColumn = 15;
+
+void skipDroppedBytes(TextReader& reader) {
+  while (reader.peek() == kDroppedByte)
+    reader.next();
+}
+
+void keepByte(std::string& line, int byte, std::size_t budget) {
+  if (line.size() >= budget)
+    throw Failure(failure_text::kOutOfMemory);
+  if (line.size() == line.capacity() && line.size() >= kReserveBudgetFrom)
+    line.reserve(budget);
+  line.push_back(static_cast<char>(byte));
+}
+
+// Gives a long line's unused reserve back when it is most of the allocation.
+void trimReserve(std::string& line) {
+  if (line.capacity() > kReserveBudgetFrom && line.capacity() / 2 > line.size()) {
+    line.shrink_to_fit();
+  }
+}
+
+// Empties a slot and gives its memory back.
+void emptySlot(std::string& line) {
+  std::string().swap(line);
+}
+
+void emptyLineBuffer(LineBuffer& buffer) {
+  for (std::string& line : buffer.lines)
+    emptySlot(line);
+}
+
+// Reads the next chunk into slots 1 to 200. Every other slot is emptied, so a
+// page that runs past the chunk's last line shows empty rows, never a line
+// left by an earlier chunk or document. The document is closed once the chunk
+// reaches its end; a cut chunk leaves it open.
+void loadChunk(Shell& shell, std::optional<FileHandle>& document) {
+  LineBuffer& buffer = shell.state.lineBuffer;
+  buffer.loadedCount = 0;
+  buffer.shownCount = 0;
+  emptyLineBuffer(buffer);
+  TextReader& reader = shell.dos.reader(*document);
+  std::size_t budget = kMaxChunkBytes;
+  for (;;) {
+    if (atDocumentEnd(reader)) {
+      shell.dos.close(*document);
+      document.reset();
+      return;
+    }
+    if (++buffer.loadedCount == kCutChunk)
+      return;
+    buffer.lines[static_cast<std::size_t>(buffer.loadedCount)] = readDocumentLine(reader, budget);
+  }
+}
+
+enum class ViewerKey { Space, Escape };
+
+// Waits for SPACE or ESC; every other key is ignored. ESC closes every open
+// file and empties the whole line buffer.
+ViewerKey waitForViewerKey(Shell& shell) {
+  for (;;) {
+    const std::string key = shell.console.waitForKey();
+    if (key == " ") {
+      shell.console.clearScreen();
+      shell.state.statusBarOnly = 0;
+      return ViewerKey::Space;
+    }
+    if (key == "\x1b") {
+      shell.dos.closeAll();
+      shell.state.statusBarOnly = 0;
+      shell.state.documentMenu = 0;
+      emptyLineBuffer(shell.state.lineBuffer);
+      return ViewerKey::Escape;
+    }
+  }
+}
+
+void showPage(Shell& shell) {
+  drawFrame(shell);
+  LineBuffer& buffer = shell.state.lineBuffer;
+  for (int row = kFirstPageRow; row < kFirstPageRow + kPageLines; ++row) {
+    ++buffer.shownCount;
+    shell.console.setColours(kPageForeground, kPageBackground);
+    shell.console.moveCursor(row, kPageColumn);
+    shell.console.printLine(buffer.lines[static_cast<std::size_t>(buffer.shownCount)]);
+  }
+}
+
+// Printed in the colours the hint bar left and sent to the terminal at once,
+// so that it shows while the next chunk is read.
+void showWaitMessage(Shell& shell) {
+  shell.console.moveCursor(kWaitRow, kWaitColumn);
+  shell.console.printLine(kWaitMessage);
+  shell.console.show();
+}
+
+// Where SPACE at the end wait leads, by how the viewer was started. A file
+// named at the file reader is shown once more from the start, as if started
+// from a menu entry.
+Next afterEndWait(ViewerOrigin origin) {
+  if (origin == ViewerOrigin::MenuEntry)
+    return Next::to(Step::PaintMenu);
+  return Next::with(Step::StartViewer, ViewerOrigin::MenuEntry);
+}
+
+Next endWait(Shell& shell) {
+  // A showing that drew a frame has set commandMode already; an empty
+  // document drew none, and sets it here as a frame would have, so that no
+  // menu is ever painted in document mode.
+  shell.state.commandMode = 1;
+  if (waitForViewerKey(shell) == ViewerKey::Escape)
+    return Next::to(Step::EnterDocumentMenu);
+  return afterEndWait(shell.state.viewerOrigin);
+}
+
+// Pages through the document chunk by chunk until the end wait or ESC.
+Next pageThrough(Shell& shell, std::optional<FileHandle>& document) {
+  LineBuffer& buffer = shell.state.lineBuffer;
+  while (buffer.loadedCount != buffer.shownCount) {
+    showPage(shell);
+    if (waitForViewerKey(shell) == ViewerKey::Escape)
+      return Next::to(Step::EnterDocumentMenu);
+    shell.state.statusBarOnly = 1;
+    paintScreen(shell);
+    if (buffer.shownCount > kChunkLines && buffer.loadedCount == kCutChunk) {
+      showWaitMessage(shell);
+      loadChunk(shell, document);
+    } else if (buffer.loadedCount < buffer.shownCount) {
+      buffer.shownCount = 0;
+    }
+  }
+  return endWait(shell);
+}
+
+}  // namespace
+
+bool atDocumentEnd(TextReader& reader) {
+  skipDroppedBytes(reader);
+  const int next = reader.peek();
+  return next == TextReader::kEnd || next == kEndOfDocument;
+}
+
+std::string readDocumentLine(TextReader& reader, std::size_t& budget) {
+  std::string line;
+  bool afterLineFeed = false;  // the last byte kept is a line feed of the line
+  for (;;) {
+    const int byte = reader.peek();
+    if (byte == TextReader::kEnd || byte == kEndOfDocument)
+      break;
+    reader.next();
+    if (byte == kDroppedByte)
+      continue;
+    if (byte == kCarriageReturn && !afterLineFeed) {
+      skipDroppedBytes(reader);
+      if (reader.peek() == kLineFeed)
+        reader.next();
+      break;
+    }
+    keepByte(line, byte, budget);
+    afterLineFeed = byte == kLineFeed;
+  }
+  budget -= line.size();
+  trimReserve(line);
+  return line;
+}
+
+Next startViewer(Shell& shell, ViewerOrigin origin) {
+  shell.console.clearScreen();
+  shell.state.commandMode = 0;
+  shell.state.statusBarOnly = 1;
+  paintScreen(shell);
+  shell.state.failureHandlerArmed = 1;
+  return openDocument(shell, origin);
+}
+
+Next openDocument(Shell& shell, ViewerOrigin origin) {
+  return inOperation("openDocument", [&] {
+    shell.state.viewerOrigin = origin;
+    std::optional<FileHandle> document = shell.dos.openText(shell.state.documentPath);
+    loadChunk(shell, document);
+    return pageThrough(shell, document);
+  });
+}
+
+void drawFrame(Shell& shell) {
+  Console& console = shell.console;
+  const ShellState& state = shell.state;
+  const std::string bar(static_cast<std::size_t>(state.frameWidth), kHorizontal);
+  const std::string spaces(static_cast<std::size_t>(state.frameWidth), ' ');
+  const std::string sideRow = kVertical + spaces + kVertical;
+
+  console.moveCursor(kFrameTopRow, kFrameColumn);
+  console.setColours(kPageForeground, kPageBackground);
+  console.printText(std::string_view(&kTopLeft, 1));
+  console.printText(bar);
+  console.printLine(std::string_view(&kTopRight, 1));
+  for (int side = 1; side <= state.frameHeight; ++side) {
+    console.setColours(kPageForeground, kPageBackground);
+    console.moveCursor(kFrameTopRow + side, kFrameColumn);
+    console.printLine(sideRow);
+  }
+  // The bottom edge overwrites the last side row.
+  console.moveCursor(kFrameTopRow + state.frameHeight, kFrameColumn);
+  console.printText(std::string_view(&kBottomLeft, 1));
+  console.printText(bar);
+  console.printLine(std::string_view(&kBottomRight, 1));
+  shell.state.commandMode = 1;
+}
 
 }  // namespace tarnwick

@@ -14,10 +14,19 @@ namespace tarnwick {
 // with "Out of memory".
 inline constexpr std::size_t kMaxChunkBytes = std::size_t{16} << 20;
 
-// True when nothing is left before the physical end or a Ctrl-Z.
+inline constexpr int kChunkLines = 200;
+// loadedCount of a chunk cut after 200 lines with more of the document to come.
+inline constexpr int kCutChunk = kChunkLines + 1;
+inline constexpr int kPageLines = 14;
+
+inline constexpr const char* kWaitMessage = "  ***  Please wait, loading more of document.  ***";
+
+// True when nothing is left before the physical end or a Ctrl-Z. NUL bytes
+// are dropped from documents, so they count as nothing and are skipped here.
 bool atDocumentEnd(TextReader& reader);
 // Reads one document line; fails with "Out of memory" past budget bytes, and
-// takes the line's length off budget.
+// takes the line's length off budget. A Ctrl-Z ends the line and is left
+// unread, so that atDocumentEnd sees the end of the document.
 std::string readDocumentLine(TextReader& reader, std::size_t& budget);
 
 Next startViewer(Shell& shell, ViewerOrigin origin);

@@ -1,0 +1,104 @@
+// The document file format: how bytes become the lines of a chunk.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dos/failure.h"
+#include "shell/viewer.h"
+
+namespace tarnwick {
+namespace {
+
+using namespace std::string_literals;
+
+// Every line of a document, read as a chunk reads them.
+std::vector<std::string> documentLines(std::string bytes, std::size_t budget = kMaxChunkBytes) {
+  TextReader reader = TextReader::fromBytes(std::move(bytes));
+  std::vector<std::string> lines;
+  while (!atDocumentEnd(reader))
+    lines.push_back(readDocumentLine(reader, budget));
+  return lines;
+}
+
+struct FormatCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+class DocumentFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(DocumentFormat, ReadsTheLines) {
+  EXPECT_EQ(documentLines(GetParam().bytes), GetParam().lines) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, DocumentFormat,
+    ::testing::Values(
+        FormatCase{"empty file", "", {}},
+        FormatCase{"CR LF ends a line", "one\r\ntwo\r\n", {"one", "two"}},
+        FormatCase{"bare CR ends a line", "one\rtwo\r", {"one", "two"}},
+        FormatCase{"no final line end", "one\r\ntwo", {"one", "two"}},
+        FormatCase{"two line ends give an empty line", "one\r\n\r\ntwo", {"one", "", "two"}},
+        FormatCase{"CR CR LF: empty line, LF consumed", "one\r\r\ntwo", {"one", "", "two"}},
+        FormatCase{"LF alone is part of one long line", "one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
+        FormatCase{"LF alone runs to the first CR", "one\ntwo\r\nthree", {"one\ntwo", "three"}},
+        FormatCase{"LF CR stays inside the line", "one\n\rtwo\r\n", {"one\n\rtwo"}},
+        FormatCase{"LF LF CR stays inside the line", "a\n\n\rb\r", {"a\n\n\rb"}},
+        FormatCase{"LF CR CR: the second CR ends it", "a\n\r\rb", {"a\n\r", "b"}},
+        FormatCase{"LF first in a line", "\none\r\n", {"\none"}},
+        FormatCase{"NUL dropped", "o\0ne\r\n\0two"s, {"one", "two"}},
+        FormatCase{"NUL between CR and LF", "one\r\0\ntwo"s, {"one", "two"}},
+        FormatCase{"NUL between LF and CR", "a\n\0\rb\r"s, {"a\n\rb"}},
+        FormatCase{"trailing NULs are nothing", "one\r\n\0\0"s, {"one"}},
+        FormatCase{"only NULs", "\0\0\0"s, {}},
+        FormatCase{"Ctrl-Z first", "\x1aone\r\ntwo\r\n", {}},
+        FormatCase{"Ctrl-Z in a line", "one\r\ntw\x1ao\r\nthree", {"one", "tw"}},
+        FormatCase{"Ctrl-Z after a line end", "one\r\n\x1atwo", {"one"}},
+        FormatCase{"Ctrl-Z after CR, before LF", "one\r\x1a\ntwo", {"one"}},
+        FormatCase{"other bytes unchanged",
+                   "\x01\x07\t\x0c\x7f\x80\xff\r\n",
+                   {"\x01\x07\t\x0c\x7f\x80\xff"}}));
+
+TEST(DocumentBudget, TakesEachLineOffTheBudget) {
+  std::size_t budget = 10;
+  TextReader reader = TextReader::fromBytes("abcd\r\nefg\r\n");
+  EXPECT_EQ(readDocumentLine(reader, budget), "abcd");
+  EXPECT_EQ(budget, 6u);
+  EXPECT_EQ(readDocumentLine(reader, budget), "efg");
+  EXPECT_EQ(budget, 3u);
+}
+
+TEST(DocumentBudget, ALineThatFillsTheBudgetExactlyIsRead) {
+  EXPECT_EQ(documentLines("abcd\r\nef", 6), (std::vector<std::string>{"abcd", "ef"}));
+}
+
+TEST(DocumentBudget, ALineBeyondTheBudgetFailsWithOutOfMemory) {
+  try {
+    documentLines("abcd\r\nefg", 6);
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.message(), failure_text::kOutOfMemory);
+  }
+}
+
+TEST(DocumentBudget, ALongLineIsReadWholeAndKeepsNoLargeReserve) {
+  const std::string longLine(300 << 10, 'x');
+  std::size_t budget = kMaxChunkBytes;
+  TextReader reader = TextReader::fromBytes(longLine + "\r\nnext");
+  const std::string line = readDocumentLine(reader, budget);
+  EXPECT_EQ(line, longLine);
+  EXPECT_LT(line.capacity(), 2 * longLine.size());
+  EXPECT_EQ(budget, kMaxChunkBytes - longLine.size());
+  EXPECT_EQ(readDocumentLine(reader, budget), "next");
+}
+
+TEST(DocumentBudget, ALineWithNoEndFailsOnceTheChunkBudgetIsSpent) {
+  TextReader reader = TextReader::fromBytes(std::string(kMaxChunkBytes + 1, 'x'));
+  std::size_t budget = kMaxChunkBytes;
+  EXPECT_THROW(readDocumentLine(reader, budget), Failure);
+}
+
+}  // namespace
+}  // namespace tarnwick
