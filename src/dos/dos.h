@@ -52,7 +52,7 @@ using FileHandle = int;
 class Dos {
  public:
   struct Setup {
-    std::filesystem::path root = "/";  // drive C's root directory on the host
+    std::filesystem::path root = "/";        // drive C's root directory on the host
     std::filesystem::path currentDirectory;  // on the host, inside root; empty: the process's
     std::vector<std::string> arguments;      // the shell's own command-line arguments
     std::vector<std::string> environment;    // the shell's environment, NAME=value
@@ -68,7 +68,10 @@ class Dos {
   // The host path of a DOS name ("MENUFILE.TXT", "A:CATALOG.TXT",
   // "C:\USR\BIN\NANO.", "..\DOCS\X.TXT"): drive, then the current directory
   // unless the name starts at the root, then component by component the exact
-  // name, a case-insensitive match, or a match of the short name.
+  // name, a case-insensitive match, or a match of the short name; ".." never
+  // leaves the root. A missing last part gives the path where it would be; a
+  // missing directory on the way fails with "Path not found", a name DOS
+  // refuses with "Bad file name", another drive with "Device unavailable".
   std::filesystem::path resolve(std::string_view dosName) const;
 
   // Opens a text file for sequential reading and registers it.
@@ -96,6 +99,9 @@ class Dos {
 
  private:
   Setup setup_;
+  std::filesystem::path root_;
+  // The host names of the current directory's parts below the root.
+  std::vector<std::string> currentParts_;
   std::map<FileHandle, TextReader> openFiles_;
   FileHandle nextHandle_ = 1;
 };

@@ -1,3 +1,4 @@
+// TextReader: a file descriptor or bytes in memory, read through one buffer.
 #include "dos/text_reader.h"
 
 #include <unistd.h>
@@ -6,8 +7,8 @@
 #include <cerrno>
 #include <utility>
 
-#include "dos/dos.h"
 #include "dos/failure.h"
+#include "dos/host_errors.h"
 
 namespace tarnwick {
 
@@ -20,7 +21,9 @@ TextReader TextReader::fromBytes(std::string bytes) {
   return reader;
 }
 
-TextReader::TextReader(TextReader&& other) noexcept { *this = std::move(other); }
+TextReader::TextReader(TextReader&& other) noexcept {
+  *this = std::move(other);
+}
 
 TextReader& TextReader::operator=(TextReader&& other) noexcept {
   if (this != &other) {
@@ -33,53 +36,63 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
     position_ = other.position_;
     filled_ = other.filled_;
     atEnd_ = other.atEnd_;
+    other.close();
   }
   return *this;
 }
 
-TextReader::~TextReader() { close(); }
+TextReader::~TextReader() {
+  close();
+}
 
 void TextReader::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0)
+    ::close(fd_);
   fd_ = -1;
   inMemory_ = false;
   memory_.clear();
+  memoryPosition_ = 0;
   position_ = filled_ = 0;
   atEnd_ = true;
 }
 
-// Refills the buffer from the file or from memory; false at the end.
+// Refills the buffer from the file or from memory; false at the end. A read
+// error leaves the reader as it was, so that the next read tries again.
 bool TextReader::fill() {
-  if (atEnd_) return false;
-  position_ = 0;
-  filled_ = 0;
+  if (atEnd_)
+    return false;
+  std::size_t count = 0;
   if (inMemory_) {
-    const std::size_t count = std::min(kBufferSize, memory_.size() - memoryPosition_);
-    for (std::size_t i = 0; i < count; ++i) {
-      buffer_[i] = static_cast<unsigned char>(memory_[memoryPosition_ + i]);
-    }
+    count = std::min(kBufferSize, memory_.size() - memoryPosition_);
+    std::copy_n(memory_.begin() + static_cast<std::ptrdiff_t>(memoryPosition_), count,
+                buffer_.begin());
     memoryPosition_ += count;
-    filled_ = count;
   } else if (fd_ >= 0) {
-    ssize_t count;
+    ssize_t got;
     do {
-      count = ::read(fd_, buffer_.data(), kBufferSize);
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) throw Failure(failureTextOf(errno));
-    filled_ = static_cast<std::size_t>(count);
+      got = ::read(fd_, buffer_.data(), kBufferSize);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+      throw Failure(failureTextOf(errno));
+    count = static_cast<std::size_t>(got);
   }
-  if (filled_ == 0) atEnd_ = true;
+  position_ = 0;
+  filled_ = count;
+  if (filled_ == 0)
+    atEnd_ = true;
   return filled_ > 0;
 }
 
 int TextReader::peek() {
-  if (position_ >= filled_ && !fill()) return kEnd;
+  if (position_ >= filled_ && !fill())
+    return kEnd;
   return buffer_[position_];
 }
 
 int TextReader::next() {
   const int byte = peek();
-  if (byte != kEnd) ++position_;
+  if (byte != kEnd)
+    ++position_;
   return byte;
 }
 
