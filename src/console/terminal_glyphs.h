@@ -1,0 +1,20 @@
+// Code page 437 glyphs: the Unicode character that shows each of the 256 cell
+// codes in a terminal, and back from a typed Unicode character to its code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace tarnwick {
+
+// The glyph of a cell code: one column wide, never a C0, DEL or C1 code point.
+// Codes 0 and 255 show as a blank.
+char32_t glyphOf(std::uint8_t code);
+
+// The code page 437 code of a typed character, for the printable codes (32 to
+// 126 and 128 to 255); nothing for a character that has no such code. The
+// glyphs of codes 1 to 31 and 127 give nothing: those codes arrive as control
+// keys, never as typed glyphs.
+std::optional<std::uint8_t> codeOfTyped(char32_t character);
+
+}  // namespace tarnwick

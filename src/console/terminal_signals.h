@@ -1,0 +1,53 @@
+// Signals while the terminal is open. The handlers only record what came and
+// wake the wait through a self-pipe; the backend acts on the record outside
+// the handler. Crash signals restore the terminal with async-signal-safe calls
+// and end the program by the same signal.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace tarnwick {
+
+// What the handlers recorded since the last look.
+struct SignalNews {
+  int ending = 0;          // SIGTERM, SIGHUP or SIGINT from outside; 0 when none
+  bool resized = false;    // SIGWINCH
+  bool suspend = false;    // SIGTSTP
+  bool continued = false;  // SIGCONT
+};
+
+class SignalWatch {
+ public:
+  SignalWatch() = default;
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+  ~SignalWatch();
+
+  // Remembers the signal dispositions and the signal mask as the program
+  // found them. Call before the terminal library installs handlers of its own.
+  bool noteFoundState();
+  // Installs the handlers. A crash writes crashReset to terminalFd and puts
+  // back foundModes before the program ends by the signal.
+  void install(int terminalFd, const termios& foundModes, std::string_view crashReset);
+  // Installs the handlers once more (after a stop, which needs the default
+  // action of SIGTSTP for a moment).
+  void reinstall();
+  // Puts back the dispositions and the mask as found; the handlers are gone.
+  void putBack();
+
+  // The descriptor that becomes readable when a handler has recorded news.
+  int wakeDescriptor() const;
+  // Takes the news (the ending signal stays recorded once it came).
+  SignalNews take();
+
+  // Stops the process as SIGTSTP's default action does, and comes back here
+  // once it is continued.
+  void stopAsSuspended();
+
+ private:
+  bool installed_ = false;
+};
+
+}  // namespace tarnwick
