@@ -1,33 +1,140 @@
-// Placeholder until the console's rules land: links, does nothing useful.
 #include "console/console.h"
+
+#include "console/line_editor.h"
+#include "console/line_value.h"
+#include "console/screen_rules.h"
+#include "dos/failure.h"
 
 namespace tarnwick {
 
+namespace {
+
+constexpr int kMaxForeground = 31;
+constexpr int kMaxBackground = 15;
+constexpr int kMaxBorder = 15;
+constexpr std::string_view kQuestionMark = "? ";
+constexpr std::string_view kRedoFromStart = "Redo from start";
+
+void requireInRange(int value, int first, int last) {
+  if (value < first || value > last)
+    throw Failure(failure_text::kIllegalFunctionCall);
+}
+
+}  // namespace
+
 Console::Console(Terminal& terminal) : terminal_(terminal) {}
-void Console::clearScreen() {}
-void Console::moveCursor(int, int) {}
-void Console::setColours(int, std::optional<int>, std::optional<int>) {}
-void Console::printText(std::string_view) {}
-void Console::printLine(std::string_view) {}
-int Console::cursorRow() const { return screen_.row; }
-std::string Console::pollKey() { return terminal_.takeKey().value_or(std::string()); }
+
+void Console::clearScreen() {
+  rules::clearScreen(screen_);
+}
+
+void Console::moveCursor(int row, int column) {
+  requireInRange(row, 1, Screen::kRows);
+  requireInRange(column, 1, Screen::kColumns);
+  screen_.row = row;
+  screen_.column = column;
+}
+
+void Console::setColours(int foreground, std::optional<int> background, std::optional<int> border) {
+  requireInRange(foreground, 0, kMaxForeground);
+  if (background)
+    requireInRange(*background, 0, kMaxBackground);
+  if (border)
+    requireInRange(*border, 0, kMaxBorder);
+  screen_.foreground = foreground;
+  screen_.background = background.value_or(screen_.background);
+  screen_.border = border.value_or(screen_.border);
+}
+
+void Console::printText(std::string_view text) {
+  beep(rules::printText(screen_, text));
+}
+
+void Console::printLine(std::string_view text) {
+  printText(text);
+  rules::lineEnd(screen_);
+}
+
+int Console::cursorRow() const {
+  return rules::cursorRow(screen_);
+}
+
+std::string Console::pollKey() {
+  return terminal_.takeKey().value_or(std::string());
+}
+
 std::string Console::waitForKey() {
   show();
   for (;;) {
     terminal_.waitForInput();
-    if (auto k = terminal_.takeKey()) return *k;
+    if (auto key = terminal_.takeKey())
+      return *key;
   }
 }
+
 void Console::discardKeys() {
   while (terminal_.takeKey()) {
   }
 }
-std::string Console::readLine(std::string_view, bool) { return {}; }
-void Console::resetTextMode() {}
+
+std::string Console::readLine(std::string_view prompt, bool questionMark) {
+  for (;;) {
+    writePrompt(prompt, questionMark);
+    if (auto value = lineValue(typeLine()))
+      return *value;
+    rules::lineEnd(screen_);
+    beep(rules::printCodes(screen_, kRedoFromStart));
+    rules::lineEnd(screen_);
+  }
+}
+
+// The prompt is written without the fit test: it wraps at column 80.
+void Console::writePrompt(std::string_view prompt, bool questionMark) {
+  beep(rules::printCodes(screen_, prompt));
+  if (questionMark)
+    rules::printCodes(screen_, kQuestionMark);
+}
+
+std::string Console::typeLine() {
+  LineEditor editor(screen_);
+  for (;;) {
+    switch (editor.press(waitForKey())) {
+      case LineEditor::Outcome::Editing:
+        break;
+      case LineEditor::Outcome::Beep:
+        terminal_.beep();
+        break;
+      case LineEditor::Outcome::Entered:
+        return editor.line();
+      case LineEditor::Outcome::Break:
+        discardKeys();
+        throw Failure(failure_text::kBreak);
+    }
+  }
+}
+
+void Console::resetTextMode() {
+  if (textModeSet_)
+    return;
+  textModeSet_ = true;
+  screen_.foreground = 7;
+  screen_.background = 0;
+  screen_.border = 0;
+  rules::clearScreen(screen_);
+}
+
 void Console::pause(std::chrono::milliseconds duration) {
   show();
   terminal_.pause(duration);
 }
-void Console::show() { terminal_.show(screen_); }
+
+void Console::show() {
+  terminal_.show(screen_);
+}
+
+void Console::beep(int times) {
+  for (int i = 0; i < times; ++i)
+    terminal_.beep();
+}
 
 }  // namespace tarnwick

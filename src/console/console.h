@@ -57,6 +57,11 @@ class Console {
   Terminal& terminal() { return terminal_; }
 
  private:
+  void writePrompt(std::string_view prompt, bool questionMark);
+  // One line typed from an empty start, up to and including ENTER.
+  std::string typeLine();
+  void beep(int times);
+
   Terminal& terminal_;
   Screen screen_;
   bool textModeSet_ = false;

@@ -12,7 +12,8 @@ std::uint8_t altLetterScanCode(char letter) {
     std::uint8_t firstScanCode;
   };
   static constexpr KeyRow kRows[] = {{"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBNM", 0x2C}};
-  const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+  const char upper =
+      (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
   for (const KeyRow& row : kRows) {
     const auto position = row.letters.find(upper);
     if (position != std::string_view::npos) {

@@ -22,7 +22,15 @@ inline constexpr char kCtrlC = 3;
 // PC scan codes of the keys that pollKey returns as character 0 and a code.
 namespace scan {
 inline constexpr std::uint8_t kShiftTab = 0x0F;
+// Alt with a letter, by the three letter rows of the keyboard.
+inline constexpr std::uint8_t kAltQ = 0x10;  // to Alt+P 0x19
+inline constexpr std::uint8_t kAltP = 0x19;
+inline constexpr std::uint8_t kAltA = 0x1E;  // to Alt+L 0x26
+inline constexpr std::uint8_t kAltL = 0x26;
+inline constexpr std::uint8_t kAltZ = 0x2C;  // to Alt+M 0x32
+inline constexpr std::uint8_t kAltM = 0x32;
 inline constexpr std::uint8_t kF1 = 0x3B;  // F1 to F10: 0x3B to 0x44
+inline constexpr std::uint8_t kF10 = 0x44;
 inline constexpr std::uint8_t kHome = 0x47;
 inline constexpr std::uint8_t kUp = 0x48;
 inline constexpr std::uint8_t kPageUp = 0x49;
@@ -36,12 +44,16 @@ inline constexpr std::uint8_t kDelete = 0x53;
 inline constexpr std::uint8_t kShiftF1 = 0x54;  // to 0x5D
 inline constexpr std::uint8_t kCtrlF1 = 0x5E;   // to 0x67
 inline constexpr std::uint8_t kAltF1 = 0x68;    // to 0x71
+inline constexpr std::uint8_t kAltF10 = 0x71;
 inline constexpr std::uint8_t kCtrlLeft = 0x73;
 inline constexpr std::uint8_t kCtrlRight = 0x74;
 inline constexpr std::uint8_t kCtrlEnd = 0x75;
 inline constexpr std::uint8_t kCtrlPageDown = 0x76;
 inline constexpr std::uint8_t kCtrlHome = 0x77;
 inline constexpr std::uint8_t kAlt1 = 0x78;  // Alt+1 to Alt+9, Alt+0: 0x78 to 0x81
+inline constexpr std::uint8_t kAlt0 = 0x81;
+inline constexpr std::uint8_t kAltMinus = 0x82;
+inline constexpr std::uint8_t kAltEquals = 0x83;
 inline constexpr std::uint8_t kCtrlPageUp = 0x84;
 inline constexpr std::uint8_t kF11 = 0x85;
 inline constexpr std::uint8_t kF12 = 0x86;
@@ -57,9 +69,13 @@ inline constexpr std::uint8_t kAltF12 = 0x8C;
 inline std::string extendedKey(std::uint8_t scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};
 }
-inline std::string characterKey(char c) { return std::string(1, c); }
+inline std::string characterKey(char c) {
+  return std::string(1, c);
+}
 
-inline bool isExtendedKey(std::string_view k) { return k.size() == 2 && k[0] == '\0'; }
+inline bool isExtendedKey(std::string_view k) {
+  return k.size() == 2 && k[0] == '\0';
+}
 
 // The scan code of Alt with a letter, by the letter's position on the PC
 // keyboard (Alt+Q 0x10 ... Alt+M 0x32); 0 for a character that is no letter.

@@ -7,7 +7,9 @@ Cell shownCell(std::uint8_t code, int foreground, int background) {
               static_cast<std::uint8_t>(background % 8), foreground >= 16};
 }
 
-Cell Screen::blank() const { return shownCell(' ', foreground, background); }
+Cell Screen::blank() const {
+  return shownCell(' ', foreground, background);
+}
 
 std::string Screen::rowText(int cellRow) const {
   std::string text;
@@ -26,7 +28,8 @@ std::string Screen::dump() const {
       const auto code = static_cast<unsigned char>(c);
       text.push_back(code < 32 || code >= 127 ? '.' : c);
     }
-    if (cellRow < kRows) text.push_back('\n');
+    if (cellRow < kRows)
+      text.push_back('\n');
   }
   return text;
 }

@@ -23,7 +23,7 @@ struct Cell {
 struct Screen {
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
-  static constexpr int kScrollRows = 24;        // rows 1 to 24 scroll; row 25 never does
+  static constexpr int kScrollRows = 24;         // rows 1 to 24 scroll; row 25 never does
   static constexpr int kPendingWrapColumn = 81;  // a character was just written in column 80
 
   std::array<Cell, kRows * kColumns> cells{};

@@ -1,0 +1,65 @@
+// Printing rules: how text lands on the Screen (the fit test, glyphs, control
+// codes, line ends and scrolling, clearing), as free functions over the
+// screen's data, all in one place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace tarnwick::rules {
+
+// The control codes that act instead of being written.
+namespace code {
+inline constexpr std::uint8_t kBeep = 7;
+inline constexpr std::uint8_t kTab = 9;
+inline constexpr std::uint8_t kLineFeed = 10;
+inline constexpr std::uint8_t kHome = 11;
+inline constexpr std::uint8_t kClearScrollRows = 12;
+inline constexpr std::uint8_t kCarriageReturn = 13;
+inline constexpr std::uint8_t kCursorRight = 28;
+inline constexpr std::uint8_t kCursorLeft = 29;
+inline constexpr std::uint8_t kCursorUp = 30;
+inline constexpr std::uint8_t kCursorDown = 31;
+}  // namespace code
+
+// True when a text of this length must start on a new row: it is not empty,
+// it is longer than the cells left on the row (none while a wrap is pending)
+// and the cursor is not in column 1.
+bool needsLineEndFirst(const Screen& screen, std::size_t length);
+
+// The cursor goes to column 1 of the next row; on rows 24 and 25 rows 1 to 24
+// scroll up instead, the new row 24 is blank in the current colours and the
+// cursor goes to (24, 1). A pending wrap is consumed, not added. Returns true
+// when the rows scrolled.
+bool lineEnd(Screen& screen);
+
+// Writes the code as a glyph in the current colours at the cursor, after a
+// line end when a wrap is pending; the cursor moves one column right (to the
+// pending-wrap column after column 80).
+void writeGlyph(Screen& screen, std::uint8_t code);
+
+// One code of a printed text: a control code acts, every other code is
+// written as a glyph. Returns the number of beeps it asks for (0 or 1).
+int printCode(Screen& screen, std::uint8_t code);
+
+// Every byte of the text in turn, by printCode, without the fit test; returns
+// the number of beeps.
+int printCodes(Screen& screen, std::string_view text);
+
+// The fit test, then every byte of the text; returns the number of beeps.
+int printText(Screen& screen, std::string_view text);
+
+// Rows first to last become spaces in the current colours.
+void clearRows(Screen& screen, int firstRow, int lastRow);
+
+// All 25 rows become spaces in the current colours; cursor (1, 1).
+void clearScreen(Screen& screen);
+
+// The cursor's row; while a wrap is pending, the row the next character goes
+// to: the next row on rows 1 to 23, row 24 on rows 24 and 25.
+int cursorRow(const Screen& screen);
+
+}  // namespace tarnwick::rules

@@ -1,0 +1,168 @@
+// The console's operations over the scripted terminal: arguments, colours,
+// the text mode, keys, beeps and shows.
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "console/keys.h"
+#include "console/scripted_terminal.h"
+#include "dos/failure.h"
+
+namespace tarnwick {
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ScriptedTerminal terminal;
+  Console console{terminal};
+};
+
+TEST_F(ConsoleTest, ArgumentsOutOfRangeFailAndChangeNothing) {
+  console.setColours(14, 1, 3);
+  console.moveCursor(7, 9);
+  console.printText("abc");
+  const Screen before = console.screen();
+
+  const std::function<void()> calls[] = {
+      [&] { console.moveCursor(0, 1); },
+      [&] { console.moveCursor(26, 1); },
+      [&] { console.moveCursor(1, 0); },
+      [&] { console.moveCursor(1, 81); },
+      [&] { console.moveCursor(-1, -1); },
+      [&] { console.setColours(32); },
+      [&] { console.setColours(-1); },
+      [&] { console.setColours(7, 16); },
+      [&] { console.setColours(7, -1); },
+      [&] { console.setColours(7, 0, 16); },
+      [&] { console.setColours(7, 0, -1); },
+      [&] { console.setColours(40, 0, 0); },
+      [&] { console.setColours(7, std::nullopt, 99); },
+  };
+  for (std::size_t i = 0; i < std::size(calls); ++i) {
+    try {
+      calls[i]();
+      ADD_FAILURE() << "call " << i << " did not fail";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.message(), failure_text::kIllegalFunctionCall) << "call " << i;
+    }
+    EXPECT_EQ(console.screen(), before) << "call " << i;
+  }
+}
+
+TEST_F(ConsoleTest, ArgumentsAtTheEndsOfTheirRangesAreTaken) {
+  console.moveCursor(25, 80);
+  EXPECT_EQ(console.cursorRow(), 25);
+  console.setColours(31, 15, 15);
+  EXPECT_EQ(console.screen().foreground, 31);
+  EXPECT_EQ(console.screen().background, 15);
+  EXPECT_EQ(console.screen().border, 15);
+}
+
+TEST_F(ConsoleTest, LeftOutColoursKeepTheirValues) {
+  console.setColours(14, 1, 4);
+  console.setColours(3);
+  EXPECT_EQ(console.screen().foreground, 3);
+  EXPECT_EQ(console.screen().background, 1);
+  EXPECT_EQ(console.screen().border, 4);
+  console.setColours(5, 2);
+  EXPECT_EQ(console.screen().background, 2);
+  EXPECT_EQ(console.screen().border, 4);
+}
+
+TEST_F(ConsoleTest, MoveCursorDropsAPendingWrap) {
+  console.moveCursor(3, 80);
+  console.printText("x");
+  EXPECT_EQ(console.cursorRow(), 4);
+  console.moveCursor(3, 80);
+  EXPECT_EQ(console.cursorRow(), 3);
+  console.printText("y");
+  EXPECT_EQ(console.screen().at(3, 80).code, 'y');
+}
+
+TEST_F(ConsoleTest, PrintLineEndsTheLineAndBeepsGoToTheTerminal) {
+  console.moveCursor(5, 1);
+  console.printLine(std::string(80, 'q'));
+  EXPECT_EQ(console.cursorRow(), 6);
+  EXPECT_EQ(console.screen().column, 1);
+  console.printText("a\ab\a");
+  EXPECT_EQ(terminal.beeps, 2);
+  EXPECT_EQ(console.screen().rowText(6).substr(0, 3), "ab ");
+}
+
+TEST_F(ConsoleTest, ClearScreenClearsRow25AndCode12DoesNot) {
+  console.moveCursor(25, 1);
+  console.printText("status");
+  console.printText("\f");
+  EXPECT_EQ(console.screen().rowText(25).substr(0, 6), "status");
+  console.setColours(1, 2);
+  console.clearScreen();
+  EXPECT_EQ(console.screen().rowText(25), std::string(80, ' '));
+  EXPECT_EQ(console.screen().at(25, 80), shownCell(' ', 1, 2));
+}
+
+TEST_F(ConsoleTest, ResetTextModeClearsOnlyTheFirstTime) {
+  console.setColours(14, 1, 4);
+  console.moveCursor(25, 30);
+  console.printText("row 25");
+  console.resetTextMode();
+  Screen blank;
+  EXPECT_EQ(console.screen(), blank);
+
+  console.setColours(14, 1, 4);
+  console.moveCursor(10, 10);
+  console.printText("kept");
+  const Screen before = console.screen();
+  console.resetTextMode();
+  EXPECT_EQ(console.screen(), before);
+}
+
+TEST_F(ConsoleTest, PollKeyNeverWaits) {
+  EXPECT_EQ(console.pollKey(), "");
+  terminal.type({"a", extendedKey(scan::kF1)});
+  EXPECT_EQ(console.pollKey(), "a");
+  EXPECT_EQ(console.pollKey(), extendedKey(scan::kF1));
+  EXPECT_EQ(console.pollKey(), "");
+  EXPECT_EQ(terminal.shows, 0);
+}
+
+TEST_F(ConsoleTest, WaitForKeyShowsTheScreenFirst) {
+  console.printText("shown");
+  terminal.type({"x"});
+  EXPECT_EQ(console.waitForKey(), "x");
+  EXPECT_EQ(terminal.shows, 1);
+  EXPECT_EQ(terminal.lastShown, console.screen());
+  EXPECT_THROW(console.waitForKey(), ScriptEnded);
+}
+
+TEST_F(ConsoleTest, DiscardKeysEmptiesTheQueue) {
+  terminal.typeText("abc");
+  console.discardKeys();
+  EXPECT_EQ(terminal.waitingKeys(), 0u);
+}
+
+TEST_F(ConsoleTest, PauseShowsTheScreenAndKeepsKeys) {
+  console.printText("title");
+  terminal.typeText("k");
+  console.pause(std::chrono::milliseconds(1000));
+  ASSERT_EQ(terminal.pauses.size(), 1u);
+  EXPECT_EQ(terminal.pauses[0], std::chrono::milliseconds(1000));
+  EXPECT_EQ(terminal.shownAtPause[0], console.screen());
+  EXPECT_EQ(terminal.waitingKeys(), 1u);
+}
+
+TEST(KeysTest, AltLettersFollowTheKeyboardRows) {
+  struct Case {
+    char letter;
+    std::uint8_t scanCode;
+  };
+  for (const Case& c : {Case{'Q', 0x10}, Case{'p', 0x19}, Case{'A', 0x1E}, Case{'l', 0x26},
+                        Case{'Z', 0x2C}, Case{'m', 0x32}, Case{'1', 0}, Case{';', 0}}) {
+    EXPECT_EQ(altLetterScanCode(c.letter), c.scanCode) << c.letter;
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick

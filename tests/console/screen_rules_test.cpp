@@ -1,0 +1,299 @@
+// The printing rules: control codes, the fit test, line ends and scrolling,
+// clearing and the colour rule, as tables over the Screen.
+#include "console/screen_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace tarnwick {
+namespace {
+
+constexpr int kPending = Screen::kPendingWrapColumn;
+
+Screen screenAt(int row, int column) {
+  Screen screen;
+  screen.row = row;
+  screen.column = column;
+  return screen;
+}
+
+// Every row gets its own letter, so that scrolling shows where rows went.
+Screen letteredScreen() {
+  Screen screen;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      screen.at(row, column).code = static_cast<std::uint8_t>('A' + row - 1);
+    }
+  }
+  return screen;
+}
+
+std::string filled(char c, int count = Screen::kColumns) {
+  return std::string(count, c);
+}
+
+struct CursorCase {
+  const char* name;
+  std::uint8_t code;
+  int row, column;
+  int endRow, endColumn;
+};
+void PrintTo(const CursorCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ControlCodeTest : public ::testing::TestWithParam<CursorCase> {};
+
+TEST_P(ControlCodeTest, MovesTheCursor) {
+  const CursorCase& c = GetParam();
+  Screen screen = screenAt(c.row, c.column);
+  EXPECT_EQ(rules::printCode(screen, c.code), 0);
+  EXPECT_EQ(screen.row, c.endRow);
+  EXPECT_EQ(screen.column, c.endColumn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ControlCodeTest,
+    ::testing::Values(
+        CursorCase{"HomeFromMiddle", 11, 10, 40, 1, 1},
+        CursorCase{"HomeFromPendingWrap", 11, 25, kPending, 1, 1},
+        CursorCase{"ClearScrollRowsHome", 12, 10, 10, 1, 1},
+        CursorCase{"LineFeed", 10, 5, 10, 6, 1}, CursorCase{"CarriageReturn", 13, 5, 10, 6, 1},
+        CursorCase{"LineEndConsumesPendingWrap", 13, 5, kPending, 6, 1},
+        CursorCase{"LineEndOnRow24Scrolls", 13, 24, 5, 24, 1},
+        CursorCase{"LineEndOnRow25Scrolls", 13, 25, 5, 24, 1},
+        CursorCase{"TabFromColumn1", 9, 1, 1, 1, 9}, CursorCase{"TabFromColumn8", 9, 1, 8, 1, 9},
+        CursorCase{"TabAtAStopMovesToTheNext", 9, 1, 9, 1, 17},
+        CursorCase{"TabFromColumn73", 9, 1, 73, 1, kPending},
+        CursorCase{"TabFromColumn80", 9, 1, 80, 1, kPending},
+        CursorCase{"TabAfterPendingWrap", 9, 1, kPending, 2, 9},
+        CursorCase{"RightInRow", 28, 5, 10, 5, 11},
+        CursorCase{"RightFromColumn80", 28, 5, 80, 6, 1},
+        CursorCase{"RightFromPendingWrap", 28, 5, kPending, 6, 1},
+        CursorCase{"RightStaysOnRow24", 28, 24, 80, 24, 80},
+        CursorCase{"RightStaysOnRow25", 28, 25, 80, 25, 80},
+        CursorCase{"RightInRow25", 28, 25, 10, 25, 11}, CursorCase{"LeftInRow", 29, 5, 10, 5, 9},
+        CursorCase{"LeftFromColumn1", 29, 5, 1, 4, 80},
+        CursorCase{"LeftFromPendingWrap", 29, 5, kPending, 5, 79},
+        CursorCase{"LeftStaysOnRow1", 29, 1, 1, 1, 1},
+        CursorCase{"LeftStaysOnRow25", 29, 25, 1, 25, 1},
+        CursorCase{"LeftInRow25", 29, 25, 5, 25, 4}, CursorCase{"LeftFromRow24", 29, 24, 1, 23, 80},
+        CursorCase{"Up", 30, 5, 10, 4, 10}, CursorCase{"UpStaysOnRow1", 30, 1, 10, 1, 10},
+        CursorCase{"UpStaysOnRow25", 30, 25, 10, 25, 10},
+        CursorCase{"UpFromPendingWrap", 30, 5, kPending, 4, 80},
+        CursorCase{"Down", 31, 5, 10, 6, 10}, CursorCase{"DownToRow24", 31, 23, 1, 24, 1},
+        CursorCase{"DownStaysOnRow24", 31, 24, 10, 24, 10},
+        CursorCase{"DownStaysOnRow25", 31, 25, 10, 25, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ControlCodeTest, BeepAsksForOneBeepAndChangesNothing) {
+  Screen screen = screenAt(3, 3);
+  const Screen before = screen;
+  EXPECT_EQ(rules::printCode(screen, 7), 1);
+  EXPECT_EQ(screen, before);
+  EXPECT_EQ(rules::printText(screen, "\a\a"), 2);
+}
+
+TEST(ControlCodeTest, EveryOtherCodeIsWrittenAsAGlyph) {
+  const std::string acting = {7, 9, 10, 11, 12, 13, 28, 29, 30, 31};
+  for (int code = 0; code <= 255; ++code) {
+    if (acting.find(static_cast<char>(code)) != std::string::npos)
+      continue;
+    Screen screen = screenAt(4, 4);
+    rules::printCode(screen, static_cast<std::uint8_t>(code));
+    EXPECT_EQ(screen.at(4, 4).code, code) << "code " << code;
+    EXPECT_EQ(screen.column, 5) << "code " << code;
+  }
+}
+
+TEST(ControlCodeTest, TabWritesSpacesInTheCurrentColours) {
+  Screen screen = letteredScreen();
+  screen.row = 2;
+  screen.column = 3;
+  screen.foreground = 14;
+  screen.background = 1;
+  rules::printCode(screen, 9);
+  EXPECT_EQ(screen.rowText(2), "BB      " + filled('B', 72));
+  EXPECT_EQ(screen.at(2, 5), shownCell(' ', 14, 1));
+}
+
+TEST(ControlCodeTest, ClearScrollRowsLeavesRow25) {
+  Screen screen = letteredScreen();
+  screen.background = 4;
+  rules::printCode(screen, 12);
+  for (int row = 1; row <= 24; ++row)
+    EXPECT_EQ(screen.rowText(row), filled(' ')) << row;
+  EXPECT_EQ(screen.at(24, 80), shownCell(' ', 7, 4));
+  EXPECT_EQ(screen.rowText(25), filled('Y'));
+}
+
+TEST(ClearScreenTest, ClearsAll25RowsInTheCurrentColours) {
+  Screen screen = letteredScreen();
+  screen.row = 12;
+  screen.column = kPending;
+  screen.foreground = 2;
+  screen.background = 3;
+  rules::clearScreen(screen);
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(screen.rowText(row), filled(' ')) << row;
+  EXPECT_EQ(screen.at(25, 1), shownCell(' ', 2, 3));
+  EXPECT_EQ(screen.row, 1);
+  EXPECT_EQ(screen.column, 1);
+}
+
+TEST(LineEndTest, OnTheBottomRowsScrollsRows1To24AndKeepsRow25) {
+  for (int row : {24, 25}) {
+    Screen screen = letteredScreen();
+    screen.row = row;
+    screen.background = 1;
+    EXPECT_TRUE(rules::lineEnd(screen));
+    EXPECT_EQ(screen.rowText(1), filled('B'));
+    EXPECT_EQ(screen.rowText(23), filled('X'));
+    EXPECT_EQ(screen.rowText(24), filled(' '));
+    EXPECT_EQ(screen.at(24, 1), shownCell(' ', 7, 1));
+    EXPECT_EQ(screen.rowText(25), filled('Y'));
+    EXPECT_EQ(screen.row, 24);
+    EXPECT_EQ(screen.column, 1);
+  }
+}
+
+TEST(LineEndTest, AboveTheBottomMovesWithoutScrolling) {
+  Screen screen = letteredScreen();
+  screen.row = 23;
+  screen.column = 17;
+  EXPECT_FALSE(rules::lineEnd(screen));
+  EXPECT_EQ(screen.rowText(1), filled('A'));
+  EXPECT_EQ(screen.row, 24);
+  EXPECT_EQ(screen.column, 1);
+}
+
+struct FitCase {
+  const char* name;
+  int column;
+  std::size_t length;
+  bool lineEndFirst;
+};
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitTest, DecidesWhetherTheTextStartsOnANewRow) {
+  const FitCase& c = GetParam();
+  EXPECT_EQ(rules::needsLineEndFirst(screenAt(5, c.column), c.length), c.lineEndFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FitTest,
+                         ::testing::Values(FitCase{"ThirteenAtColumn79", 79, 13, true},
+                                           FitCase{"ThirteenAtColumn68FitExactly", 68, 13, false},
+                                           FitCase{"FourteenAtColumn68", 68, 14, true},
+                                           FitCase{"LongTextAtColumn1", 1, 300, false},
+                                           FitCase{"EmptyText", 80, 0, false},
+                                           FitCase{"OneAtColumn80", 80, 1, false},
+                                           FitCase{"AnyTextWhileWrapPending", kPending, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintTextTest, ThirteenCharactersAtColumn79MoveToTheNextRow) {
+  Screen screen = screenAt(5, 79);
+  rules::printText(screen, "Thirteen char");
+  EXPECT_EQ(screen.rowText(5), filled(' '));
+  EXPECT_EQ(screen.rowText(6), "Thirteen char" + filled(' ', 67));
+  EXPECT_EQ(screen.row, 6);
+  EXPECT_EQ(screen.column, 14);
+}
+
+TEST(PrintTextTest, ThirteenCharactersAtColumn68FitAndLeaveAWrapPending) {
+  Screen screen = screenAt(5, 68);
+  rules::printText(screen, "Thirteen char");
+  EXPECT_EQ(screen.rowText(5), filled(' ', 67) + "Thirteen char");
+  EXPECT_EQ(screen.row, 5);
+  EXPECT_EQ(screen.column, kPending);
+  EXPECT_EQ(rules::cursorRow(screen), 6);
+  rules::printText(screen, "x");
+  EXPECT_EQ(screen.at(6, 1).code, 'x');
+}
+
+TEST(PrintTextTest, ATextLongerThanARowWrapsAfterALineEnd) {
+  Screen screen = screenAt(5, 5);
+  rules::printText(screen, filled('a', 80) + "bcd");
+  EXPECT_EQ(screen.rowText(5), filled(' '));
+  EXPECT_EQ(screen.rowText(6), filled('a'));
+  EXPECT_EQ(screen.rowText(7), "bcd" + filled(' ', 77));
+  EXPECT_EQ(screen.row, 7);
+  EXPECT_EQ(screen.column, 4);
+}
+
+TEST(PrintTextTest, WritesInTheCurrentColoursByTheColourRule) {
+  Screen screen;
+  screen.foreground = 30;
+  screen.background = 9;
+  rules::printText(screen, "X");
+  EXPECT_EQ(screen.at(1, 1), (Cell{'X', 14, 1, true}));
+}
+
+// printLine: the text, then a line end.
+void printLine(Screen& screen, const std::string& text) {
+  rules::printText(screen, text);
+  rules::lineEnd(screen);
+}
+
+TEST(PrintLineTest, EightyCharactersAdvanceOneRow) {
+  Screen screen = screenAt(5, 1);
+  printLine(screen, filled('z'));
+  EXPECT_EQ(screen.rowText(5), filled('z'));
+  EXPECT_EQ(screen.rowText(6), filled(' '));
+  EXPECT_EQ(screen.row, 6);
+  EXPECT_EQ(screen.column, 1);
+}
+
+TEST(PrintLineTest, EightyCharactersOnTheBottomRowsScrollOnce) {
+  Screen onRow24 = letteredScreen();
+  onRow24.row = 24;
+  printLine(onRow24, filled('z'));
+  EXPECT_EQ(onRow24.rowText(22), filled('W'));
+  EXPECT_EQ(onRow24.rowText(23), filled('z'));
+  EXPECT_EQ(onRow24.rowText(24), filled(' '));
+  EXPECT_EQ(onRow24.rowText(25), filled('Y'));
+  EXPECT_EQ(onRow24.row, 24);
+  EXPECT_EQ(onRow24.column, 1);
+
+  Screen onRow25 = letteredScreen();
+  onRow25.row = 25;
+  printLine(onRow25, filled('z'));
+  EXPECT_EQ(onRow25.rowText(23), filled('X'));
+  EXPECT_EQ(onRow25.rowText(24), filled(' '));
+  EXPECT_EQ(onRow25.rowText(25), filled('z'));
+  EXPECT_EQ(onRow25.row, 24);
+  EXPECT_EQ(onRow25.column, 1);
+}
+
+TEST(CursorRowTest, ReportsTheRowOfTheNextCharacter) {
+  struct Case {
+    int row, column, expected;
+  };
+  for (const Case& c : {Case{5, 10, 5}, Case{5, kPending, 6}, Case{23, kPending, 24},
+                        Case{24, kPending, 24}, Case{25, kPending, 24}, Case{25, 80, 25}}) {
+    const Screen screen = screenAt(c.row, c.column);
+    EXPECT_EQ(rules::cursorRow(screen), c.expected) << c.row << "," << c.column;
+    EXPECT_EQ(screen.column, c.column);
+  }
+}
+
+TEST(ColourRuleTest, ShowsForegroundMod16BlinkingFrom16AndBackgroundMod8) {
+  struct Case {
+    int foreground, background;
+    Cell shown;
+  };
+  for (const Case& c : {Case{7, 0, {'#', 7, 0, false}}, Case{15, 9, {'#', 15, 1, false}},
+                        Case{9, 12, {'#', 9, 4, false}}, Case{14, 14, {'#', 14, 6, false}},
+                        Case{16, 15, {'#', 0, 7, true}}, Case{31, 8, {'#', 15, 0, true}}}) {
+    EXPECT_EQ(shownCell('#', c.foreground, c.background), c.shown)
+        << c.foreground << " on " << c.background;
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
