@@ -6,8 +6,9 @@
 
 #include "dos/failure.h"
 #include "shell/viewer.h"
+#include "viewer_scenario.h"
 
-namespace tarnwick {
+namespace tarnwick::testing {
 namespace {
 
 using namespace std::string_literals;
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Ctrl-Z after CR, before LF", "one\r\x1a\ntwo", {"one"}},
         FormatCase{"other bytes unchanged",
                    "\x01\x07\t\x0c\x7f\x80\xff\r\n",
-                   {"\x01\x07\t\x0c\x7f\x80\xff"}}));
+                   {"\x01\x07\t\x0c\x7f\x80\xff"}}),
+    [](const auto& info) { return caseName(info.param.what); });
 
 TEST(DocumentBudget, TakesEachLineOffTheBudget) {
   std::size_t budget = 10;
@@ -101,4 +103,4 @@ TEST(DocumentBudget, ALineWithNoEndFailsOnceTheChunkBudgetIsSpent) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::testing
