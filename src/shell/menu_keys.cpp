@@ -83,11 +83,15 @@ void moveSelection(Shell& shell) {
   const ColourScheme& scheme = state.scheme;
   state.selectionRow = static_cast<std::int16_t>(shell.console.cursorRow());
   shell.console.setColours(scheme.leftForeground, scheme.leftBackground);
-  if (isBelow(state.selectionRow, state.entryCount, 10))
-    state.selectionRow = 10;
+  // Below the last entry (row entryCount + 10): back to entry 1.
+  if (isBelow(state.selectionRow, state.entryCount, 10)) {
+    state.selectionRow = kFirstEntryRow;
+  }
   printEntry(shell, state.selectionRow);
-  if (isBelow(state.selectionRow, state.entryCount, 9))
-    state.selectionRow = 9;
+  // On or below the last entry: the highlight goes to entry 1.
+  if (isBelow(state.selectionRow, state.entryCount, 9)) {
+    state.selectionRow = kFirstEntryRow - 1;
+  }
   shell.console.setColours(scheme.selectedForeground, scheme.selectedBackground);
   printEntry(shell, state.selectionRow + 1);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -265,6 +266,26 @@ TEST(MenuFile, LfOnlyLinesRunTogether) {
   EXPECT_THROW(readMenu(state, reader), Failure);
   EXPECT_FLOAT_EQ(state.entryCount, 2);
   EXPECT_EQ(itemsOf("2\nA\nB\nC\nD\n", 1).front(), "2ABCD");
+}
+
+// The demo disk's menu: every entry read, labels short enough for the box,
+// and its own program found where its entry looks for it.
+TEST(DemoDisk, MenuFileListsItsPrograms) {
+  const std::filesystem::path demo = std::filesystem::path(__FILE__).parent_path() / "../../demo";
+  Dos::Setup setup;
+  setup.currentDirectory = std::filesystem::canonical(demo);
+  Dos dos(setup);
+  const FileHandle handle = dos.openText(kMenuFileName);
+  ShellState state;
+  readMenu(state, dos.reader(handle));
+  dos.close(handle);
+  ASSERT_FLOAT_EQ(state.entryCount, 4);
+  for (int slot = 2; slot <= 5; ++slot) {
+    EXPECT_LE(state.menu.labels[slot].size(), 15u) << state.menu.labels[slot];
+    EXPECT_FALSE(state.menu.commands[slot].empty());
+  }
+  EXPECT_EQ(state.menu.commands[2], "HELLO");
+  EXPECT_EQ(dos.findProgram("HELLO").hostPath.filename(), "HELLO.EXE");
 }
 
 }  // namespace

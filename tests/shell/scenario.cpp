@@ -6,6 +6,15 @@
 
 namespace tarnwick::testing {
 
+void ScenarioTerminal::waitForInput() {
+  waitFrames.push_back(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+  if (waitingKeys() == 0 && !later_.empty()) {
+    typeKey(std::move(later_.front()));
+    later_.pop_front();
+  }
+  ScriptedTerminal::waitForInput();
+}
+
 Scenario::Scenario() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-disk-XXXXXX").string();
   disk_ = mkdtemp(pattern.data());
@@ -38,6 +47,19 @@ Ending Scenario::run() {
   } catch (const ScriptEnded&) {
     return Ending{-1, {}};
   }
+}
+
+void Scenario::typeLine(std::string_view text) {
+  terminal.typeText(text);
+  terminal.typeKey("\r");
+}
+
+int Scenario::rowWith(std::string_view text) const {
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if (screen().rowText(row).find(text) != std::string::npos)
+      return row;
+  }
+  return 0;
 }
 
 std::string Scenario::text(int row, int first, int last) const {
