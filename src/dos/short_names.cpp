@@ -37,7 +37,7 @@ std::string aliasCharacters(std::string_view part) {
   for (const char c : part) {
     if (kMadeUnderscore.find(c) != std::string_view::npos) {
       cleaned += '_';
-    } else if (isShortNameCharacter(static_cast<unsigned char>(c))) {
+    } else if (c != '.' && isShortNameCharacter(static_cast<unsigned char>(c))) {
       cleaned += asciiUpper(c);
     }
   }

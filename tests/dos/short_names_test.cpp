@@ -56,13 +56,15 @@ TEST(ShortNames, NamesOfOneDirectory) {
       {"a+b=c;d.txt", "A_B_C_~1.TXT"},
       {"what?.txt", "WHAT~1.TXT"},
       {"archive.tar.gz", "ARCHIV~1.GZ"},
+      {"a.b.c.txt", "ABC~1.TXT"},
+      {"\n..\n", "_~1"},  // first of the empty bases in byte order
       {"page.html", "PAGE~1.HTM"},
       {"nano.", "NANO~1"},
       {".bashrc", "BASHRC~1"},
       {"\x1b[31mred\x07", "_31MRE~1"},
       {"caf\xC3\xA9.txt", "CAF~1.TXT"},
-      {"???", "_~1"},
-      {"\xC3\xA9", "_~2"},
+      {"???", "_~2"},
+      {"\xC3\xA9", "_~3"},
       {"file.\xC3\xA9", "FILE~1"},
   };
   std::vector<std::string> hostNames;

@@ -1,0 +1,124 @@
+// Directory listings: DOS names and attributes of the host's entries, in the
+// host's order, and the free space.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "dos/dos.h"
+#include "dos/failure.h"
+#include "temp_disk.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::failureOf;
+using testing::TempDisk;
+
+std::map<std::string, std::uint8_t> attributesByName(const DirectoryListing& listing) {
+  std::map<std::string, std::uint8_t> byName;
+  for (const auto& entry : listing.entries)
+    byName[entry.name] = entry.attributes;
+  return byName;
+}
+
+TEST(Listing, AttributesOfEveryKindOfEntry) {
+  TempDisk disk;
+  disk.directory("sub/docs");
+  disk.directory("sub/ro");
+  disk.directory("sub/.config");
+  disk.file("sub/plain.txt", "x");
+  disk.file("sub/readonly.txt", "x");
+  disk.file("sub/.profile", "x");
+  disk.fifo("sub/pipe");
+  disk.socket("sub/sock");
+  disk.link("sub/dangling", "nowhere");
+  disk.link("sub/tofile", "plain.txt");
+  disk.link("sub/todir", "docs");
+  disk.mode("sub/ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  disk.mode("sub/readonly.txt", std::filesystem::perms::owner_read);
+
+  using namespace attribute;
+  const std::map<std::string, std::uint8_t> expected = {
+      {".", kDirectory},
+      {"..", kDirectory},
+      {"DOCS", kDirectory},
+      {"RO", kDirectory | kReadOnly},
+      {"CONFIG~1", kDirectory | kHidden},
+      {"PLAIN.TXT", kArchive},
+      {"READONLY.TXT", kArchive | kReadOnly},
+      {"PROFIL~1", kArchive | kHidden},
+      {"PIPE", kSystem},
+      {"SOCK", kSystem},
+      {"DANGLING", kSystem},
+      {"TOFILE", kArchive},
+      {"TODIR", kDirectory},
+  };
+  EXPECT_EQ(attributesByName(disk.dos("sub")->listDirectory('C')), expected);
+}
+
+TEST(Listing, EntriesComeInTheHostsOrder) {
+  TempDisk disk;
+  for (const char* name : {"zeta.txt", "alpha.txt", "Mid Long Name.doc", "beta"}) {
+    disk.file(std::string("sub/") + name);
+  }
+  const DirectoryListing listing = disk.dos("sub")->listDirectory('C');
+  const std::map<std::string, std::string> dosNameOf = {{"zeta.txt", "ZETA.TXT"},
+                                                        {"alpha.txt", "ALPHA.TXT"},
+                                                        {"Mid Long Name.doc", "MIDLON~1.DOC"},
+                                                        {"beta", "BETA"}};
+  std::vector<std::string> hostOrder;
+  for (const auto& entry : std::filesystem::directory_iterator(disk.path("sub"))) {
+    hostOrder.push_back(dosNameOf.at(entry.path().filename().string()));
+  }
+  std::vector<std::string> listed;
+  for (const auto& entry : listing.entries) {
+    if (entry.name != "." && entry.name != "..")
+      listed.push_back(entry.name);
+  }
+  EXPECT_EQ(listed, hostOrder);
+  EXPECT_EQ(listing.entries.size(), hostOrder.size() + 2);
+  EXPECT_EQ(listing.currentDirectory, "SUB");
+}
+
+TEST(Listing, TheRootListsNoDotEntries) {
+  TempDisk disk;
+  EXPECT_TRUE(disk.dos()->listDirectory('C').entries.empty());
+
+  disk.file("ONE.TXT");
+  const DirectoryListing listing = disk.dos()->listDirectory('C');
+  ASSERT_EQ(listing.entries.size(), 1u);
+  EXPECT_EQ(listing.entries[0].name, "ONE.TXT");
+  EXPECT_EQ(listing.currentDirectory, "");
+}
+
+TEST(Listing, FreeBytesOfTheFileSystem) {
+  TempDisk disk;
+  const auto available = std::filesystem::space(disk.root()).available;
+  const auto freeBytes = disk.dos()->listDirectory('C').freeBytes;
+  EXPECT_GT(freeBytes, 0u);
+  const std::uint64_t tolerance = 256u << 20;  // other programs write meanwhile
+  EXPECT_LT(freeBytes > available ? freeBytes - available : available - freeBytes, tolerance);
+}
+
+TEST(Listing, Failures) {
+  TempDisk disk;
+  disk.directory("gone");
+  const auto dos = disk.dos("gone");
+  std::filesystem::remove(disk.path("gone"));
+  EXPECT_EQ(failureOf([&] { dos->listDirectory('C'); }), failure_text::kPathNotFound);
+  EXPECT_EQ(failureOf([&] { dos->listDirectory('D'); }), failure_text::kDeviceUnavailable);
+  EXPECT_EQ(failureOf([&] { dos->listDirectory(':'); }), failure_text::kBadFileName);
+}
+
+TEST(Listing, AnUnreadableDirectoryIsAnAccessError) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "the superuser reads every directory";
+  TempDisk disk;
+  disk.directory("locked");
+  disk.mode("locked", std::filesystem::perms::none);
+  EXPECT_EQ(failureOf([&] { disk.dos("locked")->listDirectory('C'); }), failure_text::kAccessError);
+}
+
+}  // namespace
+}  // namespace tarnwick

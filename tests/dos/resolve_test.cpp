@@ -1,0 +1,124 @@
+// Resolving DOS names onto host paths, and the current directory as DOS
+// shows it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "dos/dos.h"
+#include "dos/failure.h"
+#include "temp_disk.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::failureOf;
+using testing::TempDisk;
+
+class Resolve : public ::testing::Test {
+ protected:
+  Resolve() {
+    disk.file("MENUFILE.TXT");
+    disk.file("Tarnwick.txt");
+    disk.file("docs/Catalog.txt");
+    disk.file("docs/My Long Document.txt");
+    disk.file("usr/bin/nano");
+    disk.file("home/user/disk/letter.txt");
+    disk.link("shortcut", "docs");
+    dos = disk.dos("home/user/disk");
+  }
+
+  TempDisk disk;
+  std::unique_ptr<Dos> dos;
+};
+
+TEST_F(Resolve, NamesFoundOnTheHost) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"letter.txt", "home/user/disk/letter.txt"},
+      {"LETTER.TXT", "home/user/disk/letter.txt"},
+      {"c:letter.txt", "home/user/disk/letter.txt"},
+      {".\\LETTER.TXT", "home/user/disk/letter.txt"},
+      {"C:\\DOCS\\CATALOG.TXT", "docs/Catalog.txt"},
+      {"\\DOCS\\MYLONG~1.TXT", "docs/My Long Document.txt"},
+      {"\\DOCS\\MY LONG DOCUMENT.TXT", "docs/My Long Document.txt"},
+      {"\\SHORTCUT\\CATALOG.TXT", "shortcut/Catalog.txt"},
+      {"..\\..\\..\\TARNWICK.TXT", "Tarnwick.txt"},
+      {"..\\..\\..\\..\\..\\..\\TARNWICK.TXT", "Tarnwick.txt"},
+      {"\\..\\MENUFILE.TXT", "MENUFILE.TXT"},
+      {"\\DOCS\\..\\MENUFILE.TXT", "MENUFILE.TXT"},
+      {"C:\\USR\\BIN\\NANO.", "usr/bin/nano"},
+      {"C:\\USR\\BIN\\NANO", "usr/bin/nano"},
+      {"\\DOCS", "docs"},
+      {"..", "home/user"},
+  };
+  for (const auto& [dosName, hostPath] : cases) {
+    EXPECT_EQ(dos->resolve(dosName), disk.path(hostPath)) << dosName;
+  }
+}
+
+TEST_F(Resolve, AMissingFileIsWhereItWouldBe) {
+  EXPECT_EQ(dos->resolve("NEW.TXT"), disk.path("home/user/disk/NEW.TXT"));
+  EXPECT_EQ(dos->resolve("\\DOCS\\NEW."), disk.path("docs/NEW"));
+}
+
+TEST_F(Resolve, Failures) {
+  const std::vector<std::pair<std::string, std::string_view>> cases = {
+      {"\\NOPE\\X.TXT", failure_text::kPathNotFound},
+      {"\\DOCS\\NOPE\\X.TXT", failure_text::kPathNotFound},
+      {"\\MENUFILE.TXT\\X.TXT", failure_text::kPathNotFound},
+      {"A:LETTER.TXT", failure_text::kDeviceUnavailable},
+      {"z:\\X", failure_text::kDeviceUnavailable},
+      {"1:X", failure_text::kBadFileName},
+      {"*.TXT", failure_text::kBadFileName},
+      {"C:", failure_text::kBadFileName},
+      {"\\DOCS/CATALOG.TXT", failure_text::kBadFileName},
+      {"..\\..\\..\\..\\..\\etc/passwd", failure_text::kBadFileName},
+  };
+  for (const auto& [dosName, failure] : cases) {
+    EXPECT_EQ(failureOf([&] { dos->resolve(dosName); }), failure) << dosName;
+  }
+}
+
+TEST_F(Resolve, TheExactNameWinsOverOtherCases) {
+  disk.file("docs/CATALOG.TXT");
+  disk.file("docs/catalog.txt");
+  EXPECT_EQ(dos->resolve("\\DOCS\\Catalog.txt"), disk.path("docs/Catalog.txt"));
+  EXPECT_EQ(dos->resolve("\\DOCS\\catalog.txt"), disk.path("docs/catalog.txt"));
+  // Of the others the first in byte order has the name, the rest aliases.
+  EXPECT_EQ(dos->resolve("\\DOCS\\Catalog.TXT"), disk.path("docs/CATALOG.TXT"));
+  EXPECT_EQ(dos->resolve("\\DOCS\\CATALO~1.TXT"), disk.path("docs/Catalog.txt"));
+  EXPECT_EQ(dos->resolve("\\DOCS\\CATALO~2.TXT"), disk.path("docs/catalog.txt"));
+}
+
+TEST_F(Resolve, TheCurrentDirectoryAsDosShowsIt) {
+  EXPECT_EQ(dos->currentDirectory('C'), "HOME\\USER\\DISK");
+  EXPECT_EQ(dos->currentDirectory('c'), "HOME\\USER\\DISK");
+  EXPECT_EQ(disk.dos()->currentDirectory('C'), "");
+
+  disk.directory("My Documents/Letters 2024");
+  EXPECT_EQ(disk.dos("My Documents/Letters 2024")->currentDirectory('C'), "MYDOCU~1\\LETTER~1");
+
+  EXPECT_EQ(failureOf([&] { dos->currentDirectory('A'); }), failure_text::kDeviceUnavailable);
+  EXPECT_EQ(failureOf([&] { dos->currentDirectory('1'); }), failure_text::kBadFileName);
+}
+
+TEST_F(Resolve, ACurrentDirectoryOutsideTheRootIsTheRoot) {
+  Dos::Setup setup;
+  setup.root = disk.path("docs");
+  setup.currentDirectory = disk.path("home/user");
+  Dos outside(std::move(setup));
+  EXPECT_EQ(outside.currentDirectory('C'), "");
+  EXPECT_EQ(outside.resolve("CATALOG.TXT"), disk.path("docs/Catalog.txt"));
+}
+
+TEST_F(Resolve, NoCurrentDirectoryMeansTheProcessOne) {
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(disk.path("home/user"));
+  Dos::Setup setup;
+  setup.root = disk.root();
+  Dos fromProcess(std::move(setup));
+  std::filesystem::current_path(before);
+  EXPECT_EQ(fromProcess.currentDirectory('C'), "HOME\\USER");
+  EXPECT_EQ(fromProcess.resolve("DISK\\LETTER.TXT"), disk.path("home/user/disk/letter.txt"));
+}
+
+}  // namespace
+}  // namespace tarnwick
