@@ -160,6 +160,30 @@ TEST(LeaveMenu, EscInTheDocumentMenuReadsTheMenuFileAgain) {
   EXPECT_EQ(scenario.shell().state.statusBarOnly, 0);
 }
 
+TEST(LeaveMenu, EscInTheDocumentMenuBringsBackTheFileEntries) {
+  Scenario scenario;
+  startMenu(scenario, "Y", "2\r\nAlpha,A\r\nBeta,B\r\n");
+  scenario.terminal.type({kEnter, kEsc});
+  EXPECT_EQ(scenario.run().status, -1);
+  EXPECT_EQ(scenario.shell().state.documentMenu, 0);
+  EXPECT_FLOAT_EQ(scenario.shell().state.entryCount, 2);
+  EXPECT_EQ(scenario.text(10, 30, 49), "     Instructions   ");
+  EXPECT_EQ(scenario.text(11, 30, 49), "     Alpha          ");
+  EXPECT_EQ(scenario.text(12, 30, 49), "     Beta           ");
+  EXPECT_EQ(scenario.text(13, 31, 50), std::string(20, ' '));
+  EXPECT_EQ(scenario.text(14, 30, 37), "TARNWICK");
+}
+
+TEST(ExecuteEntry, EntryOneOpensTheDocumentMenuInEitherMode) {
+  for (int commandMode : {0, 1}) {
+    Scenario scenario;
+    scenario.shell().state.commandMode = commandMode;
+    scenario.console.moveCursor(10, 30);
+    EXPECT_EQ(executeEntry(scenario.shell()).step, Step::PaintMenu);
+    EXPECT_EQ(scenario.shell().state.documentMenu, 1);
+  }
+}
+
 TEST(ExecuteEntry, DispatchesOnTheSelectedRow) {
   Scenario scenario;
   ShellState& state = scenario.shell().state;
