@@ -133,6 +133,23 @@ std::vector<ModifiedKeyCode> lookUpModifiedKeys() {
   return codes;
 }
 
+// The cursor keys in both of the forms terminals send: the library knows the
+// keypad-mode form (ESC O A); a terminal that ignores keypad mode sends the
+// normal form (ESC [ A), which would otherwise arrive as Alt+[ and a letter.
+void defineNormalCursorKeys() {
+  for (const char* name : {"kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend"}) {
+    const std::string keypadForm = capabilityText(name);
+    if (keypadForm.size() != 3 || keypadForm.compare(0, 2, "\x1bO") != 0)
+      continue;
+    const int code = key_defined(keypadForm.c_str());
+    if (code <= 0)
+      continue;
+    const std::string normalForm = std::string("\x1b[") + keypadForm[2];
+    if (key_defined(normalForm.c_str()) == 0)
+      define_key(normalForm.c_str(), code);
+  }
+}
+
 // Colour pairs, made when first needed: a terminal has only so many.
 class ColourPairs {
  public:
@@ -235,10 +252,14 @@ bool NcursesTerminal::start(std::string& whyNot) {
     set_escdelay(kEscapeDelayMilliseconds);
   if (has_colors()) {
     start_color();
+    // Pair 0 is the terminal's own colours: the request to enlarge shows in
+    // them, and resetting to them after an update costs fewest bytes.
+    use_default_colors();
     depth_ = colourDepthFor(COLORS);
   }
   curs_set(1);
   modifiedKeys_ = lookUpModifiedKeys();
+  defineNormalCursorKeys();
   signals_.install(streams_.fd, foundModes_, crashResetText());
   return true;
 }

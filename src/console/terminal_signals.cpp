@@ -198,16 +198,10 @@ SignalNews SignalWatch::take() {
 }
 
 void SignalWatch::stopAsSuspended() {
-  struct sigaction defaultAction {};
-  defaultAction.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &defaultAction, nullptr);
-  sigset_t suspendOnly;
-  sigemptyset(&suspendOnly);
-  sigaddset(&suspendOnly, SIGTSTP);
-  sigset_t before;
-  sigprocmask(SIG_UNBLOCK, &suspendOnly, &before);
-  raise(SIGTSTP);
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  // SIGSTOP rather than the default action of SIGTSTP, which the kernel
+  // drops for a process group without a job-control parent: whoever asked
+  // for the stop gets it.
+  raise(SIGSTOP);
 }
 
 }  // namespace tarnwick

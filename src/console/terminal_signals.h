@@ -42,8 +42,8 @@ class SignalWatch {
   // Takes the news (the ending signal stays recorded once it came).
   SignalNews take();
 
-  // Stops the process as SIGTSTP's default action does, and comes back here
-  // once it is continued.
+  // Stops the process, as SIGTSTP asked, and comes back here once it is
+  // continued.
   void stopAsSuspended();
 
  private:

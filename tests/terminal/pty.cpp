@@ -1,0 +1,373 @@
+#include "pty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace tarnwick::pty {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::runtime_error failure(const std::string& what) {
+  return std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+int colourNumber(const VTermColor& colour, bool foreground) {
+  if (foreground && VTERM_COLOR_IS_DEFAULT_FG(&colour))
+    return kDefaultColour;
+  if (!foreground && VTERM_COLOR_IS_DEFAULT_BG(&colour))
+    return kDefaultColour;
+  if (VTERM_COLOR_IS_INDEXED(&colour))
+    return colour.indexed.idx;
+  return 0x1000000 | (colour.rgb.red << 16) | (colour.rgb.green << 8) | colour.rgb.blue;
+}
+
+// The child's side: the terminal becomes its controlling terminal and its
+// standard streams, then the program replaces it. Never returns.
+[[noreturn]] void startChild(const PtyProgram& program, int slave, int master, int notesWriter) {
+  close(master);
+  if (login_tty(slave) != 0)
+    _exit(126);
+  if (program.inputFromNull) {
+    const int null = open("/dev/null", O_RDONLY);
+    if (null >= 0)
+      dup2(null, STDIN_FILENO);
+  }
+  if (notesWriter >= 0) {
+    dup2(notesWriter, 3);
+  } else {
+    close(3);
+  }
+  if (!program.directory.empty() && chdir(program.directory.c_str()) != 0)
+    _exit(126);
+  std::vector<char*> argv;
+  for (const std::string& argument : program.argv)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> environment;
+  for (const std::string& variable : program.environment) {
+    environment.push_back(const_cast<char*>(variable.c_str()));
+  }
+  environment.push_back(nullptr);
+  // The signals as a shell would hand them to a program it starts.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE})
+    ::signal(s, SIG_DFL);
+  execve(argv[0], argv.data(), environment.data());
+  _exit(127);
+}
+
+}  // namespace
+
+// libvterm's callbacks: the state the tests read besides the cells.
+struct PtyCallbacks {
+  static int setTerminalProperty(VTermProp property, VTermValue* value, void* user) {
+    auto* session = static_cast<PtySession*>(user);
+    if (property == VTERM_PROP_ALTSCREEN)
+      session->alternateScreen_ = value->boolean != 0;
+    if (property == VTERM_PROP_CURSORVISIBLE)
+      session->cursorVisible_ = value->boolean != 0;
+    return 1;
+  }
+  // Answers the program's queries (cursor position reports and the like).
+  static void answer(const char* bytes, std::size_t length, void* user) {
+    auto* session = static_cast<PtySession*>(user);
+    [[maybe_unused]] const ssize_t written = write(session->master_, bytes, length);
+  }
+};
+
+namespace {
+const VTermScreenCallbacks kScreenCallbacks = {
+    nullptr, nullptr, nullptr, &PtyCallbacks::setTerminalProperty,
+    nullptr, nullptr, nullptr, nullptr,
+};
+}  // namespace
+
+std::vector<std::string> defaultEnvironment() {
+  return {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=/tmp"};
+}
+
+PtySession::PtySession(const PtyProgram& program) : rows_(program.rows), columns_(program.columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  int slave = -1;
+  if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0)
+    throw failure("openpty");
+  tcgetattr(slave, &modesAtStart_);
+  int notes[2] = {-1, -1};
+  if (program.notes && pipe2(notes, O_CLOEXEC) != 0)
+    throw failure("pipe");
+  std::fflush(nullptr);
+  pid_ = fork();
+  if (pid_ < 0)
+    throw failure("fork");
+  if (pid_ == 0)
+    startChild(program, slave, master_, notes[1]);
+  close(slave);
+  if (program.notes) {
+    close(notes[1]);
+    notesFd_ = notes[0];
+    fcntl(notesFd_, F_SETFL, O_NONBLOCK);
+  }
+  fcntl(master_, F_SETFL, O_NONBLOCK);
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+
+  vterm_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, &PtyCallbacks::answer, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtySession::~PtySession() {
+  if (!ended_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0)
+    close(master_);
+  if (notesFd_ >= 0)
+    close(notesFd_);
+  if (vterm_ != nullptr)
+    vterm_free(vterm_);
+}
+
+void PtySession::feed(const char* bytes, std::size_t length) {
+  output_.append(bytes, length);
+  vterm_input_write(vterm_, bytes, length);
+}
+
+// Reads what is there, waiting at most this long for the first byte; false
+// when nothing came.
+bool PtySession::readOutput(std::chrono::milliseconds wait) {
+  pollfd watched{master_, POLLIN, 0};
+  if (poll(&watched, 1, static_cast<int>(wait.count())) <= 0)
+    return false;
+  bool any = false;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got <= 0)
+      break;
+    feed(buffer, static_cast<std::size_t>(got));
+    any = true;
+  }
+  return any;
+}
+
+void PtySession::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EAGAIN || errno == EINTR) {
+        readOutput(10ms);
+        continue;
+      }
+      throw failure("write to the terminal");
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void PtySession::settle(std::chrono::milliseconds quiet) {
+  while (readOutput(quiet)) {
+  }
+}
+
+bool PtySession::waitUntil(const std::function<bool()>& condition,
+                           std::chrono::milliseconds patience) {
+  const Clock::time_point end = Clock::now() + patience;
+  for (;;) {
+    if (condition())
+      return true;
+    if (Clock::now() >= end)
+      return false;
+    readOutput(20ms);
+  }
+}
+
+bool PtySession::waitForText(int row, int column, std::string_view text,
+                             std::chrono::milliseconds patience) {
+  const int length = static_cast<int>(text.size());
+  return waitUntil([&] { return this->text(row, column, length).starts_with(text); }, patience);
+}
+
+ShownCell PtySession::cell(int row, int column) const {
+  VTermScreenCell shown{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &shown);
+  ShownCell result;
+  result.glyph = shown.chars[0] == 0 ? U' ' : static_cast<char32_t>(shown.chars[0]);
+  result.foreground = colourNumber(shown.fg, true);
+  result.background = colourNumber(shown.bg, false);
+  result.blink = shown.attrs.blink != 0;
+  result.bold = shown.attrs.bold != 0;
+  return result;
+}
+
+std::string PtySession::text(int row, int column, int length) const {
+  std::string result;
+  for (int i = 0; i < length && column + i <= columns_; ++i)
+    result += utf8(cell(row, column + i).glyph);
+  return result;
+}
+
+std::string PtySession::rowText(int row) const {
+  return text(row, 1, columns_);
+}
+
+int PtySession::cursorRow() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return position.row + 1;
+}
+
+int PtySession::cursorColumn() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return position.col + 1;
+}
+
+termios PtySession::modes() const {
+  termios now{};
+  tcgetattr(master_, &now);
+  return now;
+}
+
+void PtySession::resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  vterm_set_size(vterm_, rows, columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::signal(int signal) {
+  kill(pid_, signal);
+}
+
+void PtySession::readNotes() {
+  char buffer[256];
+  for (;;) {
+    const ssize_t got = read(notesFd_, buffer, sizeof buffer);
+    if (got <= 0)
+      break;
+    notes_.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+std::optional<std::string> PtySession::nextNote(std::chrono::milliseconds patience) {
+  if (notesFd_ < 0)
+    return std::nullopt;
+  const Clock::time_point end = Clock::now() + patience;
+  for (;;) {
+    readNotes();
+    if (const auto lineEnd = notes_.find('\n'); lineEnd != std::string::npos) {
+      std::string note = notes_.substr(0, lineEnd);
+      notes_.erase(0, lineEnd + 1);
+      return note;
+    }
+    if (Clock::now() >= end)
+      return std::nullopt;
+    pollfd watched[2] = {{notesFd_, POLLIN, 0}, {master_, POLLIN, 0}};
+    poll(watched, 2, 20);
+    if (watched[1].revents & POLLIN)
+      readOutput(0ms);
+  }
+}
+
+std::optional<int> PtySession::waitForExit(std::chrono::milliseconds patience) {
+  const Clock::time_point end = Clock::now() + patience;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      ended_ = true;
+      settle(50ms);
+      return status;
+    }
+    if (Clock::now() >= end)
+      return std::nullopt;
+    readOutput(10ms);
+  }
+}
+
+bool PtySession::waitForStop(std::chrono::milliseconds patience) {
+  const Clock::time_point end = Clock::now() + patience;
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status))
+      return true;
+    if (Clock::now() >= end)
+      return false;
+    readOutput(10ms);
+  }
+}
+
+std::string describeStatus(int status) {
+  if (WIFEXITED(status))
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status))
+    return std::string("signal ") + strsignal(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+std::string utf8(char32_t c) {
+  std::string bytes;
+  if (c < 0x80) {
+    bytes += static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | (c >> 6));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    bytes += static_cast<char>(0xE0 | (c >> 12));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | (c >> 18));
+    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return bytes;
+}
+
+std::string visible(std::string_view bytes) {
+  std::string shown;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 27) {
+      shown += "\\e";
+    } else if (byte < 32 || byte == 127) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", byte);
+      shown += code;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+}  // namespace tarnwick::pty

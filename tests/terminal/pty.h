@@ -1,0 +1,132 @@
+// PtySession: a program run in a pseudo-terminal of a given size, its output
+// read into a terminal emulator (libvterm), so that tests and measurements see
+// the cells as a user would, and every byte the program wrote.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace tarnwick::pty {
+
+using namespace std::chrono_literals;
+
+// How long a wait for the program may take before a test gives up. A wait,
+// not a timed assertion: the program is normally there in milliseconds.
+inline constexpr std::chrono::milliseconds kPatience = 10s;
+
+struct PtyProgram {
+  std::vector<std::string> argv;         // argv[0] is the program's path
+  std::string directory;                 // working directory; empty: this one
+  std::vector<std::string> environment;  // the whole environment
+  int rows = 25;
+  int columns = 80;
+  bool inputFromNull = false;  // standard input is /dev/null, not the terminal
+  bool notes = false;          // descriptor 3 is a pipe the program writes notes to
+};
+
+// The environment a program gets by default: an xterm with 256 colours in a
+// UTF-8 locale.
+std::vector<std::string> defaultEnvironment();
+
+// One cell as the terminal shows it. Colours are palette numbers, or
+// kDefaultColour for the terminal's own colour.
+struct ShownCell {
+  char32_t glyph = U' ';
+  int foreground = 0;
+  int background = 0;
+  bool blink = false;
+  bool bold = false;
+};
+inline constexpr int kDefaultColour = -1;
+
+class PtySession {
+ public:
+  explicit PtySession(const PtyProgram& program);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Types bytes into the terminal.
+  void send(std::string_view bytes);
+  // Reads output until none has come for this long.
+  void settle(std::chrono::milliseconds quiet = 200ms);
+  // Reads output until the condition holds; false when patience runs out.
+  bool waitUntil(const std::function<bool()>& condition,
+                 std::chrono::milliseconds patience = kPatience);
+  // Waits until text stands at (row, column), counted from 1.
+  bool waitForText(int row, int column, std::string_view text,
+                   std::chrono::milliseconds patience = kPatience);
+
+  // What the terminal shows, rows and columns counted from 1.
+  std::string text(int row, int column, int length) const;  // UTF-8
+  std::string rowText(int row) const;
+  ShownCell cell(int row, int column) const;
+  int cursorRow() const;
+  int cursorColumn() const;
+  bool alternateScreen() const { return alternateScreen_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+
+  // Every byte the program has written so far.
+  const std::string& output() const { return output_; }
+  // The terminal modes now, and as they were before the program started.
+  termios modes() const;
+  const termios& modesAtStart() const { return modesAtStart_; }
+
+  // Changes the terminal's size; the kernel sends SIGWINCH.
+  void resize(int rows, int columns);
+  void signal(int signal);
+  pid_t pid() const { return pid_; }
+
+  // The next note the program wrote on descriptor 3 (one line, without its
+  // line end), or nothing when patience runs out.
+  std::optional<std::string> nextNote(std::chrono::milliseconds patience = kPatience);
+
+  // The wait status once the program has ended, or nothing.
+  std::optional<int> waitForExit(std::chrono::milliseconds patience = kPatience);
+  // True once the program has stopped (SIGTSTP and the like).
+  bool waitForStop(std::chrono::milliseconds patience = kPatience);
+
+ private:
+  bool readOutput(std::chrono::milliseconds wait);
+  void feed(const char* bytes, std::size_t length);
+  void readNotes();
+
+  int master_ = -1;
+  int notesFd_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int rows_;
+  int columns_;
+  termios modesAtStart_{};
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  std::string output_;
+  std::string notes_;
+  bool alternateScreen_ = false;
+  bool cursorVisible_ = true;
+
+  friend struct PtyCallbacks;
+};
+
+// Waits for the program's exit and tells how it ended, for test messages.
+std::string describeStatus(int status);
+
+// The UTF-8 form of one character.
+std::string utf8(char32_t c);
+
+// The text form of bytes, with escapes and controls made visible.
+std::string visible(std::string_view bytes);
+
+}  // namespace tarnwick::pty
