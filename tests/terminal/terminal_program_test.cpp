@@ -1,0 +1,219 @@
+// The whole program in a pseudo-terminal, as a user sees it: the colour
+// question, the title, the menu's colours and glyphs, keys, and every way out
+// giving the terminal back.
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pty.h"
+
+namespace tarnwick {
+namespace {
+
+using namespace std::chrono_literals;
+using pty::PtyProgram;
+using pty::PtySession;
+
+constexpr std::string_view kColourQuestion =
+    "Do you have a color monitor Type (Y or N) and Press ENTER ? ";
+constexpr std::string_view kSelectHint =
+    "Use <SPACE BAR> to select.  Press<ENTER> to execute.  Press <ESC> to exit.";
+constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
+
+// The PC colours the menu uses, as a 256-colour terminal shows them.
+constexpr int kBlack = 16;
+constexpr int kBlue = 19;
+constexpr int kGreen = 34;
+constexpr int kCyan = 37;
+constexpr int kRed = 124;
+constexpr int kWhite = 248;
+constexpr int kYellow = 227;
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-pty-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    writeFile("MENUFILE.TXT", "0\r\n");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  void writeFile(const std::string& name, const std::string& content) {
+    std::ofstream(directory_ / name, std::ios::binary) << content;
+  }
+
+  std::unique_ptr<PtySession> start(std::vector<std::string> arguments = {}) {
+    PtyProgram program;
+    program.argv = {TARNWICK_BINARY};
+    program.argv.insert(program.argv.end(), arguments.begin(), arguments.end());
+    program.directory = directory_.string();
+    program.environment = pty::defaultEnvironment();
+    auto session = std::make_unique<PtySession>(program);
+    EXPECT_TRUE(session->waitForText(10, 10, kColourQuestion)) << session->rowText(10);
+    return session;
+  }
+
+  static bool menuShown(PtySession& session) {
+    return session.waitUntil([&] {
+      return session.text(25, 4, static_cast<int>(kSelectHint.size())) == kSelectHint &&
+             session.text(10, 35, 12) == "Instructions" && session.cursorRow() == 10 &&
+             session.cursorColumn() == 30;
+    });
+  }
+
+  // Starts the program, answers the colour question and waits for the menu.
+  std::unique_ptr<PtySession> startInMenu(std::vector<std::string> arguments = {}) {
+    auto session = start(std::move(arguments));
+    session->send("Y\r");
+    EXPECT_TRUE(menuShown(*session)) << session->rowText(10);
+    session->settle(100ms);
+    return session;
+  }
+
+  static void expectGivenBack(const PtySession& session, std::size_t outputBefore) {
+    const termios now = session.modes();
+    EXPECT_EQ(now.c_iflag, session.modesAtStart().c_iflag);
+    EXPECT_EQ(now.c_oflag, session.modesAtStart().c_oflag);
+    EXPECT_EQ(now.c_lflag, session.modesAtStart().c_lflag);
+    EXPECT_FALSE(session.alternateScreen());
+    EXPECT_TRUE(session.cursorVisible());
+    EXPECT_NE(session.output().find(kLeaveAlternateScreen, outputBefore), std::string::npos);
+  }
+
+  static void expectColours(const PtySession& session, int row, int column, int foreground,
+                            int background) {
+    const pty::ShownCell cell = session.cell(row, column);
+    EXPECT_EQ(cell.foreground, foreground) << "at " << row << ", " << column;
+    EXPECT_EQ(cell.background, background) << "at " << row << ", " << column;
+  }
+
+  std::filesystem::path directory_;
+};
+
+TEST_F(ProgramTest, ColourQuestionStandsAtRow10Column10) {
+  auto session = start();
+  EXPECT_EQ(session->cursorRow(), 10);
+  EXPECT_EQ(session->cursorColumn(), 70);
+  expectColours(*session, 10, 10, kWhite, kBlack);
+}
+
+TEST_F(ProgramTest, TitleThenTheMenuInItsColours) {
+  auto session = start();
+  session->send("Y\r");
+  ASSERT_TRUE(session->waitForText(10, 32, "Tarnwick DOS Shell")) << session->rowText(10);
+  expectColours(*session, 10, 32, kBlack, kGreen);
+  ASSERT_TRUE(menuShown(*session)) << session->rowText(10);
+
+  for (const int row : {1, 12, 23}) {
+    EXPECT_EQ(session->text(row, 1, 13), "   TARNWICK  ") << "row " << row;
+    expectColours(*session, row, 4, kBlack, kGreen);
+  }
+  expectColours(*session, 24, 1, kYellow, kBlue);
+  expectColours(*session, 25, 4, kYellow, kBlue);
+  // Entry 1 in the selected colours, 3 on 12; the shadow, 1 on 0, beside it.
+  EXPECT_EQ(session->text(10, 30, 20), "     Instructions   ");
+  expectColours(*session, 10, 30, kCyan, kRed);
+  expectColours(*session, 10, 49, kCyan, kRed);
+  expectColours(*session, 11, 31, kBlue, kBlack);
+  expectColours(*session, 11, 50, kBlue, kBlack);
+}
+
+TEST_F(ProgramTest, KeysTypedDuringTheTitleAreNotLost) {
+  writeFile("MENUFILE.TXT", "1\r\nSecond,SECOND.EXE\r\n");
+  auto session = start();
+  session->send("Y\r");
+  ASSERT_TRUE(session->waitForText(10, 32, "Tarnwick DOS Shell"));
+  session->send(" ");
+  ASSERT_TRUE(session->waitUntil([&] {
+    return session->text(11, 35, 6) == "Second" && session->cell(11, 30).background == kRed &&
+           session->cursorRow() == 11;
+  })) << session->rowText(11);
+  // The entry the selection left shows in the left colours, 2 on 9.
+  expectColours(*session, 10, 30, kGreen, kBlue);
+}
+
+TEST_F(ProgramTest, AltXAndF1InTheMenuDoNothing) {
+  auto session = startInMenu();
+  const std::size_t before = session->output().size();
+  session->send("\x1bx");
+  session->settle(300ms);
+  session->send("\x1bOP");
+  session->settle(300ms);
+  EXPECT_EQ(session->output().size(), before) << pty::visible(session->output().substr(before));
+
+  session->send("\x1b");
+  const auto status = session->waitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << pty::describeStatus(*status);
+}
+
+TEST_F(ProgramTest, EscEndsWithStatus0AndTheTerminalAsItWas) {
+  auto session = startInMenu();
+  const std::size_t before = session->output().size();
+  session->send("\x1b");
+  const auto status = session->waitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << pty::describeStatus(*status);
+  expectGivenBack(*session, before);
+}
+
+TEST_F(ProgramTest, SigtermInTheMenuEndsBySigtermWithTheTerminalGivenBack) {
+  auto session = startInMenu();
+  const std::size_t before = session->output().size();
+  session->signal(SIGTERM);
+  const auto status = session->waitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << pty::describeStatus(*status);
+  expectGivenBack(*session, before);
+}
+
+TEST_F(ProgramTest, TheViewersFrameShowsInBoxGlyphs) {
+  writeFile("Tarnwick.txt", "The first line of the document\r\n");
+  auto session = startInMenu();
+  session->send("\r");
+  ASSERT_TRUE(session->waitForText(10, 35, "READ ME!")) << session->rowText(10);
+  session->send("\r");
+  ASSERT_TRUE(session->waitForText(3, 3, "The first line of the document")) << session->rowText(3);
+  EXPECT_EQ(session->text(2, 2, 3), "╔══");
+  EXPECT_EQ(session->text(2, 78, 2), "═╗");
+  EXPECT_EQ(session->text(3, 2, 1), "║");
+  EXPECT_EQ(session->text(20, 2, 2), "╚═");
+  EXPECT_EQ(session->text(20, 79, 1), "╝");
+  expectColours(*session, 2, 2, kBlack, kWhite);
+  expectColours(*session, 3, 3, kBlack, kWhite);
+}
+
+TEST_F(ProgramTest, AStartedProgramFindsTheTerminalAndSignalsAsTheShellFoundThem) {
+  // The entry starts /bin/sh, which gets the shell's own arguments.
+  writeFile("MENUFILE.TXT", "1\r\nShell,C:\\BIN\\SH.\r\n");
+  auto session = startInMenu(
+      {"-c", "grep -E '^Sig(Blk|Ign)' /proc/self/status; stty -a | grep -o -- '-\\?icanon'"});
+  session->send(" ");
+  ASSERT_TRUE(session->waitUntil([&] { return session->cursorRow() == 11; }));
+  const std::size_t before = session->output().size();
+  session->send("\r");
+  const auto status = session->waitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << pty::describeStatus(*status);
+  const std::string after = session->output().substr(before);
+  EXPECT_NE(after.find("SigBlk:\t0000000000000000"), std::string::npos) << pty::visible(after);
+  EXPECT_NE(after.find("SigIgn:\t0000000000000000"), std::string::npos) << pty::visible(after);
+  EXPECT_NE(after.find("icanon"), std::string::npos) << pty::visible(after);
+  EXPECT_EQ(after.find("-icanon"), std::string::npos) << pty::visible(after);
+  EXPECT_FALSE(session->alternateScreen());
+}
+
+}  // namespace
+}  // namespace tarnwick
