@@ -185,7 +185,9 @@ TEST_F(ProgramTest, TheViewersFrameShowsInBoxGlyphs) {
   session->send("\r");
   ASSERT_TRUE(session->waitForText(10, 35, "READ ME!")) << session->rowText(10);
   session->send("\r");
+  // The bottom edge is drawn after the page's first line.
   ASSERT_TRUE(session->waitForText(3, 3, "The first line of the document")) << session->rowText(3);
+  ASSERT_TRUE(session->waitForText(20, 79, "╝")) << session->rowText(20);
   EXPECT_EQ(session->text(2, 2, 3), "╔══");
   EXPECT_EQ(session->text(2, 78, 2), "═╗");
   EXPECT_EQ(session->text(3, 2, 1), "║");
