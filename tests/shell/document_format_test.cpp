@@ -1,6 +1,9 @@
 // The document file format: how bytes become the lines of a chunk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,6 +103,31 @@ TEST(DocumentBudget, ALineWithNoEndFailsOnceTheChunkBudgetIsSpent) {
   TextReader reader = TextReader::fromBytes(std::string(kMaxChunkBytes + 1, 'x'));
   std::size_t budget = kMaxChunkBytes;
   EXPECT_THROW(readDocumentLine(reader, budget), Failure);
+}
+
+// The sample disk's documents: CR LF lines that fit inside the frame, and a
+// catalogue longer than one chunk.
+TEST(DemoDocuments, FitTheViewer) {
+  const std::filesystem::path demo =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "demo";
+  struct Document {
+    const char* name;
+    std::size_t minimumLines;
+  };
+  for (const Document& document :
+       {Document{"Tarnwick.txt", 14}, Document{"Catalog.txt", 201}, Document{"Author.txt", 1}}) {
+    std::ifstream in(demo / document.name, std::ios::binary);
+    ASSERT_TRUE(in) << document.name;
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
+      EXPECT_TRUE(at > 0 && bytes[at - 1] == '\r') << document.name << ": a bare LF at " << at;
+    const std::vector<std::string> lines = documentLines(bytes);
+    EXPECT_GE(lines.size(), document.minimumLines) << document.name;
+    for (const std::string& line : lines) {
+      EXPECT_LE(line.size(), 76u) << document.name << ": " << line;
+      EXPECT_EQ(line.find_first_of("\n\r\t"), std::string::npos) << document.name << ": " << line;
+    }
+  }
 }
 
 }  // namespace
