@@ -1,6 +1,7 @@
 #include "shell/file_reader.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "dos/failure.h"
@@ -102,6 +103,15 @@ void endRowWhenFull(Console& console) {
     console.printLine("");
 }
 
+// " N Bytes free", built by appending: GCC 12 at -O3 warns falsely of
+// overlapping copies (-Wrestrict) in a chain of concatenations.
+std::string freeSpaceLine(std::uint64_t freeBytes) {
+  std::string line = " ";
+  line += std::to_string(freeBytes);
+  line += " Bytes free";
+  return line;
+}
+
 }  // namespace
 
 // The 18 characters of a listed entry: the name before its first "." in 8,
@@ -162,7 +172,7 @@ void listDirectory(Shell& shell, std::string_view spec) {
   if (!listedAny)
     throw Failure(failure_text::kFileNotFound, "listDirectory");
   console.printLine("");
-  console.printLine(" " + std::to_string(listing.freeBytes) + " Bytes free");
+  console.printLine(freeSpaceLine(listing.freeBytes));
 }
 
 }  // namespace tarnwick

@@ -1,0 +1,219 @@
+// Benchmarks of the document viewer on generated documents: the time from
+// ENTER on READ ME! to the first page, and the peak memory of the process, for
+// 1 KiB, 100 MiB and 1 GiB of CR LF lines, and for 200 MiB with no line end,
+// which must end at the file reader's drive prompt as an "Out of memory"
+// failure in less than 24 MiB. Each run is a child process of its own, so
+// that its peak memory (ru_maxrss) is its own. The documents are written to a
+// temporary directory and removed afterwards. Not run by the tests:
+// build/bench/viewer_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/console.h"
+#include "console/scripted_terminal.h"
+#include "dos/dos.h"
+#include "dos/failure.h"
+#include "shell/shell.h"
+#include "shell/viewer.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint64_t kKiB = 1024;
+constexpr std::uint64_t kMiB = kKiB * kKiB;
+constexpr double kPeakLimitMiB = 24;
+constexpr const char* kDocumentName = "Tarnwick.txt";
+constexpr const char* kDrivePrompt = "Type in letter of disk drive or Q to Quit to menu. ? ";
+
+// A disk of its own in the temporary directory, removed at the end.
+class BenchDisk {
+ public:
+  BenchDisk() {
+    std::string pattern = (fs::temp_directory_path() / "tarnwick-viewer-bench-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    std::ofstream(path_ / "MENUFILE.TXT", std::ios::binary) << "0\r\n";
+  }
+  ~BenchDisk() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  BenchDisk(const BenchDisk&) = delete;
+  BenchDisk& operator=(const BenchDisk&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+  // Writes the document: bytes of numbered CR LF lines, or of one letter with
+  // no line end at all.
+  void writeDocument(std::uint64_t bytes, bool lineEnds) const {
+    std::ofstream out(path_ / kDocumentName, std::ios::binary);
+    std::string block;
+    std::uint64_t line = 0;
+    while (block.size() < kMiB) {
+      block += lineEnds ? "Line " + std::to_string(++line) + " of a generated document\r\n"
+                        : std::string(64, 'x');
+    }
+    for (std::uint64_t written = 0; written < bytes; written += block.size()) {
+      const std::uint64_t count = std::min<std::uint64_t>(block.size(), bytes - written);
+      out.write(block.data(), static_cast<std::streamsize>(count));
+    }
+  }
+
+ private:
+  fs::path path_;
+};
+
+// The scripted terminal of a run: the colour answer, ENTER on Instructions
+// and on READ ME!, then the time until the shell next waits for a key.
+class FirstPageTerminal : public ScriptedTerminal {
+ public:
+  FirstPageTerminal() { type({"N", "\r", "\r", "\r"}); }
+
+  std::optional<std::string> takeKey() override {
+    std::optional<std::string> key = ScriptedTerminal::takeKey();
+    if (key && waitingKeys() == 0)
+      opened = Clock::now();
+    return key;
+  }
+  void waitForInput() override {
+    if (waitingKeys() == 0) {
+      firstWait = Clock::now();
+      throw ScriptEnded{};
+    }
+  }
+
+  Clock::time_point opened;
+  Clock::time_point firstWait;
+};
+
+// What a child reports back through its pipe.
+struct RunReport {
+  double secondsToFirstWait = 0;
+  bool pageShown = false;    // row 3 holds the document's first line
+  bool drivePrompt = false;  // the file reader's drive prompt is up
+  bool outOfMemory = false;  // reading the document fails with "Out of memory"
+};
+
+bool readingFailsWithOutOfMemory(Dos& dos) {
+  try {
+    const FileHandle handle = dos.openText(kDocumentName);
+    std::size_t budget = kMaxChunkBytes;
+    for (int line = 1; line <= kChunkLines && !atDocumentEnd(dos.reader(handle)); ++line)
+      readDocumentLine(dos.reader(handle), budget);
+    dos.closeAll();
+  } catch (const Failure& failure) {
+    dos.closeAll();
+    return failure.message() == failure_text::kOutOfMemory;
+  }
+  return false;
+}
+
+RunReport runShellToFirstPage(const fs::path& disk) {
+  Dos dos(Dos::Setup{disk, disk, {}, {}});
+  FirstPageTerminal terminal;
+  Console console(terminal);
+  Shell shell(console, dos);
+  shell.interactive = false;
+  try {
+    runShell(shell);
+  } catch (const ScriptEnded&) {
+  }
+  RunReport report;
+  report.secondsToFirstWait =
+      std::chrono::duration<double>(terminal.firstWait - terminal.opened).count();
+  const Screen& screen = console.screen();
+  report.pageShown = screen.rowText(3).substr(2, 7) == "Line 1 ";
+  report.drivePrompt = screen.rowText(24).rfind(kDrivePrompt, 0) == 0;
+  report.outOfMemory = report.drivePrompt && readingFailsWithOutOfMemory(dos);
+  return report;
+}
+
+// Runs the shell in a child process; its report and its peak memory in MiB.
+bool runInChild(const fs::path& disk, RunReport& report, double& peakMiB) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0)
+    return false;
+  const pid_t child = fork();
+  if (child < 0)
+    return false;
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const RunReport childReport = runShellToFirstPage(disk);
+    const bool sent = write(pipeEnds[1], &childReport, sizeof childReport) == sizeof childReport;
+    _exit(sent ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  const bool received = read(pipeEnds[0], &report, sizeof report) == sizeof report;
+  close(pipeEnds[0]);
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child)
+    return false;
+  peakMiB = static_cast<double>(usage.ru_maxrss) / kKiB;  // ru_maxrss is in KiB
+  return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void runCase(benchmark::State& state, std::uint64_t bytes, bool lineEnds) {
+  BenchDisk disk;
+  disk.writeDocument(bytes, lineEnds);
+  double highestPeakMiB = 0;
+  for (auto _ : state) {
+    RunReport report;
+    double peakMiB = 0;
+    if (!runInChild(disk.path(), report, peakMiB)) {
+      state.SkipWithError("the child run failed");
+      return;
+    }
+    if (lineEnds && !report.pageShown) {
+      state.SkipWithError("the first page was not shown");
+      return;
+    }
+    if (!lineEnds && !(report.drivePrompt && report.outOfMemory)) {
+      state.SkipWithError("did not end at the drive prompt as an Out of memory failure");
+      return;
+    }
+    if (!lineEnds && peakMiB >= kPeakLimitMiB) {
+      state.SkipWithError("peak memory of 24 MiB or more");
+      return;
+    }
+    state.SetIterationTime(report.secondsToFirstWait);
+    highestPeakMiB = std::max(highestPeakMiB, peakMiB);
+  }
+  state.counters["peak_MiB"] = highestPeakMiB;
+  state.counters["document_MiB"] = static_cast<double>(bytes) / kMiB;
+}
+
+void BM_FirstPage_1KiB(benchmark::State& state) {
+  runCase(state, kKiB, true);
+}
+void BM_FirstPage_100MiB(benchmark::State& state) {
+  runCase(state, 100 * kMiB, true);
+}
+void BM_FirstPage_1GiB(benchmark::State& state) {
+  runCase(state, 1024 * kMiB, true);
+}
+void BM_OutOfMemory_200MiBOneLine(benchmark::State& state) {
+  runCase(state, 200 * kMiB, false);
+}
+
+BENCHMARK(BM_FirstPage_1KiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstPage_100MiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstPage_1GiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OutOfMemory_200MiBOneLine)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+}  // namespace tarnwick
