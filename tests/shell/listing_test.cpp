@@ -94,10 +94,14 @@ TEST_F(Listing, HiddenAndSystemEntriesAreNotListed) {
 }
 
 TEST_F(Listing, ADirectoryWithNothingListableFailsAfterItsPathLine) {
-  disk->writeFile(".hidden", "x");
-  EXPECT_THROW(list(), Failure);
-  EXPECT_EQ(trimmedText(disk->screen(), 4), "C:\\");
-  EXPECT_TRUE(trimmedText(disk->screen(), 5).empty());
+  for (bool withHiddenFile : {false, true}) {
+    disk = std::make_unique<Scenario>();  // an empty root directory
+    if (withHiddenFile)
+      disk->writeFile(".hidden", "x");
+    EXPECT_THROW(list(), Failure) << withHiddenFile;
+    EXPECT_EQ(trimmedText(disk->screen(), 4), "C:\\") << withHiddenFile;
+    EXPECT_TRUE(trimmedText(disk->screen(), 5).empty()) << withHiddenFile;
+  }
 }
 
 TEST_F(Listing, SpecsThatNameNoDriveFailBeforeAnythingIsPrinted) {
