@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   }
   dos.closeAll();
   terminal->restore();
-  if (!ending.message.empty()) std::fprintf(stderr, "%s\n", ending.message.c_str());
+  if (!ending.message.empty())
+    std::fprintf(stderr, "%s\n", ending.message.c_str());
   return ending.status;
 }

@@ -49,7 +49,8 @@ decltype(auto) inOperation(std::string_view name, Work&& work) {
   try {
     return work();
   } catch (Failure& failure) {
-    if (failure.operation.empty()) failure.operation = std::string(name);
+    if (failure.operation.empty())
+      failure.operation = std::string(name);
     throw;
   }
 }
