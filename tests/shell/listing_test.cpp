@@ -33,7 +33,7 @@ TEST(ListingField, EighteenCharactersByNameExtensionAndMark) {
 }
 
 // The listing of the disk's current directory, printed from (4, 1).
-struct Listing : ::testing::Test {
+struct ListingScreen : ::testing::Test {
   void list() {
     disk->console.moveCursor(4, 1);
     listDirectory(disk->shell(), "C:");
@@ -58,7 +58,7 @@ struct Listing : ::testing::Test {
   std::unique_ptr<Scenario> disk = std::make_unique<Scenario>();
 };
 
-TEST_F(Listing, RowsOfFourEntriesThenTheFreeSpaceLine) {
+TEST_F(ListingScreen, RowsOfFourEntriesThenTheFreeSpaceLine) {
   struct Case {
     int entries;
     std::vector<int> fieldsPerRow;  // rows 5 on, up to the free-space line
@@ -83,7 +83,7 @@ TEST_F(Listing, RowsOfFourEntriesThenTheFreeSpaceLine) {
   }
 }
 
-TEST_F(Listing, HiddenAndSystemEntriesAreNotListed) {
+TEST_F(ListingScreen, HiddenAndSystemEntriesAreNotListed) {
   writeFiles(1);
   disk->writeFile(".hidden", "x");
   std::filesystem::create_directory(disk->disk() / ".secret");
@@ -93,7 +93,7 @@ TEST_F(Listing, HiddenAndSystemEntriesAreNotListed) {
   EXPECT_TRUE(isFreeSpaceLine(6)) << disk->screen().dump();
 }
 
-TEST_F(Listing, ADirectoryWithNothingListableFailsAfterItsPathLine) {
+TEST_F(ListingScreen, ADirectoryWithNothingListableFailsAfterItsPathLine) {
   for (bool withHiddenFile : {false, true}) {
     disk = std::make_unique<Scenario>();  // an empty root directory
     if (withHiddenFile)
@@ -104,7 +104,7 @@ TEST_F(Listing, ADirectoryWithNothingListableFailsAfterItsPathLine) {
   }
 }
 
-TEST_F(Listing, SpecsThatNameNoDriveFailBeforeAnythingIsPrinted) {
+TEST_F(ListingScreen, SpecsThatNameNoDriveFailBeforeAnythingIsPrinted) {
   writeFiles(1);
   struct Case {
     const char* spec;
