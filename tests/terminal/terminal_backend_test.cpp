@@ -12,7 +12,7 @@
 
 #include "console/terminal_colours.h"
 #include "console/terminal_glyphs.h"
-#include "pty.h"
+#include "pty_session.h"
 
 namespace tarnwick {
 namespace {

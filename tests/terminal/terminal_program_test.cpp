@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "pty.h"
+#include "pty_session.h"
 
 namespace tarnwick {
 namespace {

@@ -1,4 +1,4 @@
-#include "pty.h"
+#include "pty_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 namespace tarnwick::pty {
@@ -114,12 +115,16 @@ PtySession::PtySession(const PtyProgram& program) : rows_(program.rows), columns
   int notes[2] = {-1, -1};
   if (program.notes && pipe2(notes, O_CLOEXEC) != 0)
     throw failure("pipe");
+  // A relative program path is relative to where the caller stands, not to
+  // the program's working directory.
+  PtyProgram resolved = program;
+  resolved.argv.at(0) = std::filesystem::absolute(program.argv.at(0)).string();
   std::fflush(nullptr);
   pid_ = fork();
   if (pid_ < 0)
     throw failure("fork");
   if (pid_ == 0)
-    startChild(program, slave, master_, notes[1]);
+    startChild(resolved, slave, master_, notes[1]);
   close(slave);
   if (program.notes) {
     close(notes[1]);
