@@ -30,9 +30,11 @@ std::string unescaped(std::string text) {
 
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
-  if (text.empty()) return parts;
+  if (text.empty())
+    return parts;
   std::stringstream stream(text);
-  for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+  for (std::string part; std::getline(stream, part, separator);)
+    parts.push_back(part);
   return parts;
 }
 
@@ -40,12 +42,14 @@ std::vector<std::string> split(const std::string& text, char separator) {
 std::string field(const std::string& line, const std::string& key,
                   const std::vector<std::string>& keys) {
   const auto start = line.find(key + "=");
-  if (start == std::string::npos) return {};
+  if (start == std::string::npos)
+    return {};
   const auto from = start + key.size() + 1;
   auto to = std::string::npos;
   for (const auto& other : keys) {
     const auto next = line.find(" " + other + "=", from);
-    if (next != std::string::npos && next < to) to = next;
+    if (next != std::string::npos && next < to)
+      to = next;
   }
   return line.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
@@ -80,7 +84,8 @@ TEST(ManPage, EveryMenuFileExampleReadsAsDescribed) {
     SCOPED_TRACE(example.lines.front());
     Scenario scenario;
     std::string bytes;
-    for (const auto& line : example.lines) bytes += line + "\r\n";
+    for (const auto& line : example.lines)
+      bytes += line + "\r\n";
     scenario.writeFile("MENUFILE.TXT", bytes);
     Shell& shell = scenario.shell();
     EXPECT_EQ(loadMenuFile(shell).step, Step::PaintMenu);
