@@ -65,7 +65,7 @@ AliasStem aliasStemOf(std::string_view hostName) {
   stem.extension.resize(std::min(stem.extension.size(), kExtensionLength));
   // A name with nothing usable left in its base still needs one.
   if (stem.base.empty())
-    stem.base = "_";
+    stem.base.push_back('_');
   return stem;
 }
 
