@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,18 @@ using pty::PtySession;
 // What the terminal resets when the backend gives it back: attributes, the
 // cursor shown, the alternate screen left (xterm-256color's sequences).
 constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 class DriverTest : public ::testing::Test {
  protected:
@@ -118,6 +132,43 @@ TEST_F(DriverTest, PcColoursShowAsTheFixedCubeColours) {
   EXPECT_TRUE(blinking.blink);
   EXPECT_EQ(blinking.foreground, 231);
   EXPECT_EQ(blinking.background, 19);
+}
+
+// Whether this machine's terminal database describes a terminal type.
+bool terminalTypeKnown(const std::string& type) {
+  const std::string command = "infocmp " + type + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+TEST_F(DriverTest, FewerColoursShowAsTheAnsiColoursByName) {
+  struct Depth {
+    const char* type;
+    ColourDepth depth;
+  };
+  for (const Depth& depth :
+       {Depth{"xterm-16color", ColourDepth::Sixteen}, Depth{"xterm", ColourDepth::Eight}}) {
+    SCOPED_TRACE(depth.type);
+    if (!terminalTypeKnown(depth.type)) {
+      std::printf("no terminal description for %s here; not tried\n", depth.type);
+      continue;
+    }
+    PtyProgram program;
+    program.environment = {std::string("TERM=") + depth.type, "LANG=C.UTF-8"};
+    auto session = startShown(program);
+    // Seven backgrounds by sixteen foregrounds fit in an eight-colour
+    // terminal's 63 colour pairs.
+    for (int foreground = 0; foreground < 16; ++foreground) {
+      for (int background = 0; background < 7; ++background) {
+        const pty::ShownCell cell = session->cell(background + 1, 21 + foreground);
+        const TerminalColour expected = foregroundColour(foreground, depth.depth);
+        EXPECT_EQ(cell.foreground, expected.number) << foreground << " on " << background;
+        EXPECT_EQ(cell.bold, expected.bold) << foreground << " on " << background;
+        EXPECT_EQ(cell.background, backgroundColour(background, depth.depth))
+            << foreground << " on " << background;
+      }
+    }
+    EXPECT_TRUE(session->cell(18, 1).blink);
+  }
 }
 
 TEST_F(DriverTest, CursorStandsInColumn80WhileAWrapIsPending) {
@@ -281,7 +332,13 @@ TEST_F(DriverTest, ACrashSignalGivesTheTerminalBackAndStillCrashes) {
     session->signal(sent);
     const auto status = session->waitForExit();
     ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sent) << pty::describeStatus(*status);
+    if (kSanitized) {
+      // The disposition found was the sanitizer's handler: it reports and exits.
+      EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << pty::describeStatus(*status);
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sent)
+          << pty::describeStatus(*status);
+    }
     expectGivenBack(*session, before);
   }
 }
