@@ -422,10 +422,9 @@ void NcursesTerminal::waitReadable(int timeoutMilliseconds, bool withTerminal) {
   const int ready = poll(watched.data(), count, timeoutMilliseconds);
   if (ready <= 0 || !withTerminal)
     return;
-  const short terminalEvents = watched[1].revents;
-  if ((terminalEvents & POLLIN) == 0 && (terminalEvents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  // A hung-up terminal also reads as readable, but gives nothing ever again.
+  if ((watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
     throw SignalEnding{SIGHUP};
-  }
 }
 
 void NcursesTerminal::waitForInput() {

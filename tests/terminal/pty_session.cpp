@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace tarnwick::pty {
 
@@ -70,6 +71,8 @@ int colourNumber(const VTermColor& colour, bool foreground) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE})
     ::signal(s, SIG_DFL);
+  if (program.ignoreHangUp)
+    ::signal(SIGHUP, SIG_IGN);
   execve(argv[0], argv.data(), environment.data());
   _exit(127);
 }
@@ -165,6 +168,10 @@ void PtySession::feed(const char* bytes, std::size_t length) {
 // Reads what is there, waiting at most this long for the first byte; false
 // when nothing came.
 bool PtySession::readOutput(std::chrono::milliseconds wait) {
+  if (master_ < 0) {
+    std::this_thread::sleep_for(wait);
+    return false;
+  }
   pollfd watched{master_, POLLIN, 0};
   if (poll(&watched, 1, static_cast<int>(wait.count())) <= 0)
     return false;
@@ -266,6 +273,11 @@ void PtySession::resize(int rows, int columns) {
   size.ws_col = static_cast<unsigned short>(columns);
   vterm_set_size(vterm_, rows, columns);
   ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::hangUp() {
+  close(master_);
+  master_ = -1;
 }
 
 void PtySession::signal(int signal) {

@@ -32,6 +32,7 @@ struct PtyProgram {
   int columns = 80;
   bool inputFromNull = false;  // standard input is /dev/null, not the terminal
   bool notes = false;          // descriptor 3 is a pipe the program writes notes to
+  bool ignoreHangUp = false;   // started with SIGHUP ignored, as by nohup
 };
 
 // The environment a program gets by default: an xterm with 256 colours in a
@@ -87,6 +88,8 @@ class PtySession {
   // Changes the terminal's size; the kernel sends SIGWINCH.
   void resize(int rows, int columns);
   void signal(int signal);
+  // Closes the terminal's far side, as when a terminal window goes away.
+  void hangUp();
   pid_t pid() const { return pid_; }
 
   // The next note the program wrote on descriptor 3 (one line, without its

@@ -343,6 +343,16 @@ TEST_F(DriverTest, ACrashSignalGivesTheTerminalBackAndStillCrashes) {
   }
 }
 
+TEST_F(DriverTest, AHungUpTerminalEndsTheProgramEvenWithHangUpsIgnored) {
+  PtyProgram program;
+  program.ignoreHangUp = true;
+  auto session = startShown(program);
+  session->hangUp();
+  const auto status = session->waitForExit();
+  ASSERT_TRUE(status) << "still running after the terminal went away";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << pty::describeStatus(*status);
+}
+
 TEST_F(DriverTest, SuspendGivesTheTerminalBackAndContinueRedraws) {
   auto session = startShown();
   const std::size_t before = session->output().size();
