@@ -1,18 +1,14 @@
 #include "console/terminal_ncurses.h"
 
 #include <curses.h>
-#include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +22,7 @@
 #include "console/terminal_glyphs.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_layout.h"
+#include "console/terminal_setup.h"
 #include "console/terminal_signals.h"
 
 namespace tarnwick {
@@ -34,121 +31,6 @@ namespace {
 
 constexpr int kEscapeDelayMilliseconds = 25;
 constexpr char32_t kEscapeCharacter = 27;
-
-// The descriptors and streams of the terminal the screen goes to.
-struct TerminalStreams {
-  FILE* input = nullptr;
-  FILE* output = nullptr;
-  int fd = -1;
-  bool ownsStream = false;  // opened /dev/tty, closed at the end
-};
-
-bool openStreams(TerminalStreams& streams, std::string& whyNot) {
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    streams = {stdin, stdout, STDIN_FILENO, false};
-    return true;
-  }
-  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    whyNot =
-        std::string("no terminal to show the screen on (/dev/tty: ") + std::strerror(errno) + ")";
-    return false;
-  }
-  FILE* stream = fdopen(fd, "r+");
-  if (stream == nullptr) {
-    close(fd);
-    whyNot = "no terminal to show the screen on";
-    return false;
-  }
-  streams = {stream, stream, fd, true};
-  return true;
-}
-
-// Checks the terminal type before anything is sent to the terminal.
-bool terminalTypeUsable(int fd, std::string& whyNot) {
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') {
-    whyNot = "TERM is not set; set it to the type of this terminal";
-    return false;
-  }
-  int status = 0;
-  if (setupterm(type, fd, &status) != OK) {
-    whyNot = std::string("unknown terminal type \"") + type + "\"";
-    return false;
-  }
-  const char* cursorAddress = tigetstr("cup");
-  const bool addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
-  del_curterm(cur_term);
-  if (std::strcmp(type, "dumb") == 0 || !addressable) {
-    whyNot = std::string("the terminal type \"") + type + "\" cannot show a full screen";
-    return false;
-  }
-  return true;
-}
-
-// Glyphs are wide characters in the locale's encoding; a locale that cannot
-// encode them (the plain C locale) gives way to C.UTF-8.
-void chooseCharacterEncoding() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-// A capability's text without its padding marks ($<5>), or nothing.
-std::string capabilityText(const char* name) {
-  const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<char*>(-1))
-    return {};
-  std::string plain;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    plain += *p;
-  }
-  return plain;
-}
-
-// What a crash writes to leave the terminal usable: attributes off, cursor
-// shown, keypad back to normal, the alternate screen left.
-std::string crashResetText() {
-  return capabilityText("sgr0") + capabilityText("cnorm") + capabilityText("rmkx") +
-         capabilityText("rmcup");
-}
-
-std::vector<ModifiedKeyCode> lookUpModifiedKeys() {
-  std::vector<ModifiedKeyCode> codes;
-  for (const ModifiedKeyName& named : modifiedKeyNames()) {
-    const char* sequence = tigetstr(named.name);
-    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1))
-      continue;
-    const int code = key_defined(sequence);
-    if (code > 0)
-      codes.push_back({code, named.scanCode});
-  }
-  return codes;
-}
-
-// The cursor keys in both of the forms terminals send: the library knows the
-// keypad-mode form (ESC O A); a terminal that ignores keypad mode sends the
-// normal form (ESC [ A), which would otherwise arrive as Alt+[ and a letter.
-void defineNormalCursorKeys() {
-  for (const char* name : {"kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend"}) {
-    const std::string keypadForm = capabilityText(name);
-    if (keypadForm.size() != 3 || keypadForm.compare(0, 2, "\x1bO") != 0)
-      continue;
-    const int code = key_defined(keypadForm.c_str());
-    if (code <= 0)
-      continue;
-    const std::string normalForm = std::string("\x1b[") + keypadForm[2];
-    if (key_defined(normalForm.c_str()) == 0)
-      define_key(normalForm.c_str(), code);
-  }
-}
 
 // Colour pairs, made when first needed: a terminal has only so many.
 class ColourPairs {
@@ -163,10 +45,6 @@ class ColourPairs {
     init_pair(pair, foreground, background);
     pairs_.emplace(key, pair);
     return pair;
-  }
-  void forget() {
-    pairs_.clear();
-    next_ = 1;
   }
 
  private:
@@ -223,8 +101,7 @@ NcursesTerminal::~NcursesTerminal() {
   restore();
   if (library_ != nullptr)
     delscreen(library_);
-  if (streams_.ownsStream)
-    std::fclose(streams_.input);
+  closeStreams(streams_);
 }
 
 bool NcursesTerminal::start(std::string& whyNot) {
@@ -499,15 +376,11 @@ std::unique_ptr<Terminal> openTerminal(std::string& whyNot) {
   TerminalStreams streams;
   if (!openStreams(streams, whyNot))
     return nullptr;
-  const auto closeStreams = [&streams] {
-    if (streams.ownsStream)
-      std::fclose(streams.input);
-  };
   termios foundModes{};
   if (tcgetattr(streams.fd, &foundModes) != 0 || !terminalTypeUsable(streams.fd, whyNot)) {
     if (whyNot.empty())
       whyNot = "no terminal to show the screen on";
-    closeStreams();
+    closeStreams(streams);
     return nullptr;
   }
   auto terminal = std::make_unique<NcursesTerminal>(streams, foundModes);

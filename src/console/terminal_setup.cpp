@@ -1,0 +1,125 @@
+#include "console/terminal_setup.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+namespace tarnwick {
+
+bool openStreams(TerminalStreams& streams, std::string& whyNot) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    streams = {stdin, stdout, STDIN_FILENO, false};
+    return true;
+  }
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    whyNot =
+        std::string("no terminal to show the screen on (/dev/tty: ") + std::strerror(errno) + ")";
+    return false;
+  }
+  FILE* stream = fdopen(fd, "r+");
+  if (stream == nullptr) {
+    close(fd);
+    whyNot = "no terminal to show the screen on";
+    return false;
+  }
+  streams = {stream, stream, fd, true};
+  return true;
+}
+
+bool terminalTypeUsable(int fd, std::string& whyNot) {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    whyNot = "TERM is not set; set it to the type of this terminal";
+    return false;
+  }
+  int status = 0;
+  if (setupterm(type, fd, &status) != OK) {
+    whyNot = std::string("unknown terminal type \"") + type + "\"";
+    return false;
+  }
+  const char* cursorAddress = tigetstr("cup");
+  const bool addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (std::strcmp(type, "dumb") == 0 || !addressable) {
+    whyNot = std::string("the terminal type \"") + type + "\" cannot show a full screen";
+    return false;
+  }
+  return true;
+}
+
+void chooseCharacterEncoding() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+namespace {
+
+// A capability's text without its padding marks ($<5>), or nothing.
+std::string capabilityText(const char* name) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<char*>(-1))
+    return {};
+  std::string plain;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    plain += *p;
+  }
+  return plain;
+}
+
+}  // namespace
+
+std::string crashResetText() {
+  return capabilityText("sgr0") + capabilityText("cnorm") + capabilityText("rmkx") +
+         capabilityText("rmcup");
+}
+
+std::vector<ModifiedKeyCode> lookUpModifiedKeys() {
+  std::vector<ModifiedKeyCode> codes;
+  for (const ModifiedKeyName& named : modifiedKeyNames()) {
+    const char* sequence = tigetstr(named.name);
+    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1))
+      continue;
+    const int code = key_defined(sequence);
+    if (code > 0)
+      codes.push_back({code, named.scanCode});
+  }
+  return codes;
+}
+
+void defineNormalCursorKeys() {
+  for (const char* name : {"kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend"}) {
+    const std::string keypadForm = capabilityText(name);
+    if (keypadForm.size() != 3 || keypadForm.compare(0, 2, "\x1bO") != 0)
+      continue;
+    const int code = key_defined(keypadForm.c_str());
+    if (code <= 0)
+      continue;
+    const std::string normalForm = std::string("\x1b[") + keypadForm[2];
+    if (key_defined(normalForm.c_str()) == 0)
+      define_key(normalForm.c_str(), code);
+  }
+}
+
+void closeStreams(TerminalStreams& streams) {
+  if (streams.ownsStream)
+    std::fclose(streams.input);
+  streams = {};
+}
+
+}  // namespace tarnwick
