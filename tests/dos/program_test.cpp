@@ -117,6 +117,11 @@ std::string failureWithoutFreeHandles(const std::function<void()>& work) {
 }
 
 TEST_F(Programs, NoFreeHandlesIsTooManyFiles) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' own checks need file descriptors of their own (a pipe to
+  // probe memory), so with none left they report faults that are not there.
+  GTEST_SKIP() << "needs free file descriptors under the sanitizers";
+#endif
   EXPECT_EQ(failureWithoutFreeHandles([&] { dos->findProgram("EDIT"); }),
             failure_text::kTooManyFiles);
   EXPECT_EQ(failureWithoutFreeHandles([&] { dos->openText("EDIT.EXE"); }),
