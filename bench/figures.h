@@ -1,0 +1,47 @@
+// The figures a benchmark collects: samples of each measure for each program
+// measured, one per run, and their medians.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tarnwick::bench {
+
+enum class Program { Tarnwick, Dialog, Less };
+
+enum class Measure {
+  StartToFirstScreen,          // ms to the colour question; dialog: to its menu
+  AnswerToMenu,                // ms from the answer to the full menu, title pause included
+  FirstMenuBytes,              // from the answer to the full menu; dialog: its first screen
+  MenuAfterTitleBytes,         // from the end of the title to the full menu
+  UnchangedRedrawBytes,        // a key that changes nothing on the screen
+  BytesPerMove,                // SPACE; dialog: DOWN
+  EscToExit,                   // ms; less: q
+  IdleCpuPercent,              // of one core, in the menu; less: on its first page
+  MenuPeakKiB,                 // VmHWM in the menu
+  SmallFirstPageMs,            // 1 KiB document: ENTER on READ ME!; less: its start
+  LargeFirstPageMs,            // 1 GiB document, the same
+  FirstPageGrowth,             // large / small time to the first page
+  SmallFirstPagePeakKiB,       // VmHWM at the first page of the 1 KiB document
+  LargeFirstPagePeakKiB,       // the same for the 1 GiB document
+  SmallFirstPageAnonymousKiB,  // RssAnon then: memory not backed by a file
+  LargeFirstPageAnonymousKiB,
+};
+
+class Figures {
+ public:
+  void add(Measure measure, Program program, double value);
+  // The median of the samples, or nothing when there are none.
+  std::optional<double> median(Measure measure, Program program) const;
+  // Adds FirstPageGrowth for every program with both first-page times.
+  void deriveFirstPageGrowth();
+
+ private:
+  std::map<std::pair<Measure, Program>, std::vector<double>> samples_;
+};
+
+double median(std::vector<double> values);
+
+}  // namespace tarnwick::bench

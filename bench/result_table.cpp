@@ -1,0 +1,195 @@
+#include "result_table.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnwick::bench {
+
+namespace {
+
+enum class TargetKind {
+  None,
+  AtMost,           // the shell's figure <= limit
+  Below,            // the shell's figure < limit
+  AtMostTimesOther  // the shell's figure <= limit x the compared program's
+};
+
+struct Target {
+  TargetKind kind = TargetKind::None;
+  double limit = 0;
+  const char* text = "";
+};
+
+struct Row {
+  Measure measure;
+  const char* label;
+  int decimals;
+  std::optional<Program> comparedWith;  // the ratio's denominator
+  Target target;
+};
+
+constexpr Target kNoTarget{};
+
+const Row kRows[] = {
+    {Measure::StartToFirstScreen,
+     "start to the colour question (dialog: its first screen), ms",
+     1,
+     Program::Dialog,
+     {TargetKind::AtMostTimesOther, 1, "<= dialog"}},
+    {Measure::AnswerToMenu, "answer to the full menu, the 1 s title pause included, ms", 1,
+     std::nullopt, kNoTarget},
+    {Measure::FirstMenuBytes, "bytes for the first menu (dialog: its first screen)", 0,
+     Program::Dialog, kNoTarget},
+    {Measure::MenuAfterTitleBytes, "  of which the menu after the title, bytes", 0, std::nullopt,
+     kNoTarget},
+    {Measure::UnchangedRedrawBytes,
+     "bytes for an unchanged screen (F1 in the menu)",
+     0,
+     std::nullopt,
+     {TargetKind::AtMost, 0, "0"}},
+    {Measure::BytesPerMove,
+     "bytes per SPACE (dialog: per DOWN)",
+     0,
+     Program::Dialog,
+     {TargetKind::AtMost, 100, "<= 100"}},
+    {Measure::EscToExit,
+     "ESC to exit (less: q), ms",
+     1,
+     Program::Dialog,
+     {TargetKind::AtMost, 30, "<= 30"}},
+    {Measure::IdleCpuPercent,
+     "idle CPU in the menu (less: first page), % of a core",
+     3,
+     std::nullopt,
+     {TargetKind::Below, 0.1, "< 0.1"}},
+    {Measure::MenuPeakKiB, "peak memory in the menu (VmHWM), KiB", 0, Program::Dialog, kNoTarget},
+    {Measure::SmallFirstPageMs, "time to the first page, 1 KiB document, ms", 1, Program::Less,
+     kNoTarget},
+    {Measure::LargeFirstPageMs, "time to the first page, 1 GiB document, ms", 1, Program::Less,
+     kNoTarget},
+    {Measure::FirstPageGrowth,
+     "time to the first page, 1 GiB / 1 KiB",
+     2,
+     std::nullopt,
+     {TargetKind::AtMost, 1.2, "<= 1.2"}},
+    {Measure::SmallFirstPagePeakKiB, "peak memory at the first page, 1 KiB document, KiB", 0,
+     Program::Less, kNoTarget},
+    {Measure::SmallFirstPageAnonymousKiB, "  of which no file backs (RssAnon), KiB", 0,
+     Program::Less, kNoTarget},
+    {Measure::LargeFirstPagePeakKiB,
+     "peak memory at the first page, 1 GiB document, KiB",
+     0,
+     Program::Less,
+     {TargetKind::AtMostTimesOther, 1.5, "<= 1.5 x less"}},
+    {Measure::LargeFirstPageAnonymousKiB, "  of which no file backs (RssAnon), KiB", 0,
+     Program::Less, kNoTarget},
+};
+
+constexpr Program kColumns[] = {Program::Tarnwick, Program::Dialog, Program::Less};
+
+std::string formatted(std::optional<double> value, int decimals) {
+  if (!value)
+    return "";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, *value);
+  return text;
+}
+
+std::optional<double> ratio(const Figures& figures, const Row& row) {
+  const std::optional<double> shell = figures.median(row.measure, Program::Tarnwick);
+  if (!row.comparedWith || !shell)
+    return std::nullopt;
+  const std::optional<double> other = figures.median(row.measure, *row.comparedWith);
+  if (!other || *other <= 0)
+    return std::nullopt;
+  return *shell / *other;
+}
+
+// "ok", "MISSED", or empty when there is no target or nothing to hold it to.
+std::string verdict(const Figures& figures, const Row& row) {
+  const std::optional<double> shell = figures.median(row.measure, Program::Tarnwick);
+  if (row.target.kind == TargetKind::None || !shell)
+    return "";
+  bool met = false;
+  switch (row.target.kind) {
+    case TargetKind::AtMost:
+      met = *shell <= row.target.limit;
+      break;
+    case TargetKind::Below:
+      met = *shell < row.target.limit;
+      break;
+    case TargetKind::AtMostTimesOther: {
+      const std::optional<double> other = figures.median(row.measure, *row.comparedWith);
+      if (!other)
+        return "no comparison";
+      met = *shell <= row.target.limit * *other;
+      break;
+    }
+    case TargetKind::None:
+      break;
+  }
+  return met ? "ok" : "MISSED";
+}
+
+using Cells = std::vector<std::string>;
+
+Cells rowCells(const Figures& figures, const Row& row) {
+  Cells cells{row.label};
+  for (const Program program : kColumns)
+    cells.push_back(formatted(figures.median(row.measure, program), row.decimals));
+  cells.push_back(formatted(ratio(figures, row), 2));
+  cells.push_back(row.target.text);
+  cells.push_back(verdict(figures, row));
+  return cells;
+}
+
+// Columns after the first hold figures and are aligned to the right.
+constexpr std::size_t kFirstFigureColumn = 1;
+constexpr std::size_t kLastFigureColumn = 4;
+
+void printLine(const Cells& cells, const std::vector<std::size_t>& widths, std::FILE* out) {
+  std::string line = "|";
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    const std::size_t padding = widths[column] - cells[column].size();
+    const bool right = column >= kFirstFigureColumn && column <= kLastFigureColumn;
+    line.push_back(' ');
+    line.append(right ? padding : 0, ' ');
+    line.append(cells[column]);
+    line.append(right ? 0 : padding, ' ');
+    line.append(" |");
+  }
+  std::fprintf(out, "%s\n", line.c_str());
+}
+
+void printRule(const std::vector<std::size_t>& widths, std::FILE* out) {
+  std::string line = "|";
+  for (std::size_t column = 0; column < widths.size(); ++column) {
+    const bool right = column >= kFirstFigureColumn && column <= kLastFigureColumn;
+    line += std::string(widths[column] + 1, '-') + (right ? ":|" : "-|");
+  }
+  std::fprintf(out, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+void printResultTable(const Figures& figures, std::FILE* out) {
+  const Cells heading{"measure", "Tarnwick", "dialog", "less", "Tarnwick / other", "target", ""};
+  std::vector<Cells> body;
+  for (const Row& row : kRows)
+    body.push_back(rowCells(figures, row));
+  std::vector<std::size_t> widths(heading.size(), 0);
+  for (const Cells& cells : body) {
+    for (std::size_t column = 0; column < cells.size(); ++column)
+      widths[column] = std::max(widths[column], cells[column].size());
+  }
+  for (std::size_t column = 0; column < heading.size(); ++column)
+    widths[column] = std::max(widths[column], heading[column].size());
+  printLine(heading, widths, out);
+  printRule(widths, out);
+  for (const Cells& cells : body)
+    printLine(cells, widths, out);
+}
+
+}  // namespace tarnwick::bench

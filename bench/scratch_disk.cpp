@@ -1,0 +1,83 @@
+#include "scratch_disk.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace tarnwick::bench {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kWriteBlock = 1024 * 1024;
+
+std::runtime_error systemError(const std::string& what) {
+  return std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// Whole numbered lines, at least one write block long.
+std::string lineBlock() {
+  std::string block;
+  for (int line = 1; block.size() < kWriteBlock; ++line)
+    block += "Line " + std::to_string(line) + " of a generated document\r\n";
+  return block;
+}
+
+}  // namespace
+
+ScratchDirectory::ScratchDirectory() {
+  std::string pattern = (fs::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw systemError("mkdtemp");
+  path_ = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+fs::path makeMenuDisk(const fs::path& where, int entries) {
+  fs::create_directories(where);
+  std::ofstream menu(where / "MENUFILE.TXT", std::ios::binary);
+  menu << entries << "\r\n";
+  for (int entry = 1; entry <= entries; ++entry)
+    menu << "Entry " << entry << ",PROGRAM" << entry << ".EXE\r\n";
+  if (!menu)
+    throw std::runtime_error("cannot write " + (where / "MENUFILE.TXT").string());
+  return where;
+}
+
+void writeDocument(const fs::path& file, std::uint64_t bytes) {
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0)
+    throw systemError("open " + file.string());
+  const std::string block = lineBlock();
+  for (std::uint64_t written = 0; written < bytes;) {
+    // The document repeats the block; a short write goes on where it stopped.
+    const std::size_t offset = static_cast<std::size_t>(written % block.size());
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(block.size() - offset, bytes - written));
+    const ssize_t done = write(fd, block.data() + offset, wanted);
+    if (done < 0 && errno == EINTR)
+      continue;
+    if (done <= 0) {
+      close(fd);
+      throw systemError("write " + file.string());
+    }
+    written += static_cast<std::uint64_t>(done);
+  }
+  const bool synced = fsync(fd) == 0;
+  close(fd);
+  if (!synced)
+    throw systemError("fsync " + file.string());
+}
+
+}  // namespace tarnwick::bench

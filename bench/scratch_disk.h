@@ -1,0 +1,37 @@
+// The disks a benchmark run works on: a temporary directory of its own with
+// a menu file and documents, removed again at the end of the run.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace tarnwick::bench {
+
+inline constexpr std::uint64_t kKiB = 1024;
+inline constexpr std::uint64_t kGiB = kKiB * kKiB * kKiB;
+
+// A new directory under the temporary directory, removed with everything in
+// it when this goes.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Makes a disk directory holding a MENUFILE.TXT of this many entries
+// ("Entry 1", "PROGRAM1.EXE", ...), and returns its path.
+std::filesystem::path makeMenuDisk(const std::filesystem::path& where, int entries);
+
+// Writes a document of exactly this many bytes of numbered CR LF lines
+// ("Line 1 of a generated document"), in large writes, and waits until it is
+// on disk so that no write-back disturbs what is measured after it.
+void writeDocument(const std::filesystem::path& file, std::uint64_t bytes);
+
+}  // namespace tarnwick::bench
