@@ -24,10 +24,6 @@ constexpr std::string_view kFirstLine = "Line 1 of a generated document";
 constexpr auto kQuiet = 300ms;
 constexpr auto kPatience = 30s;   // the first page of a large document may be slow
 constexpr int kMenuEntries = 10;  // the built-in one and nine from the menu file
-// The shell opens the document this many times in a run (ESC in the viewer
-// leads back to the document menu); the run's figure is their median, as
-// one opening takes well under a millisecond and scheduling shows in it.
-constexpr int kOpeningsPerRun = 5;
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -11,6 +11,11 @@
 
 namespace tarnwick::bench {
 
+// The shell opens a document this many times in a run (ESC in the viewer
+// leads back to the document menu); the run's figure is their median, as
+// one opening takes well under a millisecond and scheduling shows in it.
+inline constexpr int kOpeningsPerRun = 5;
+
 // Which measures a first page feeds: those of the small or the large document.
 struct PageMeasures {
   Measure time;

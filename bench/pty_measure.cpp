@@ -6,6 +6,8 @@
 // figure is the median of several runs; the table goes to standard output.
 //
 //   pty_measure TARNWICK [--runs N] [--idle SECONDS] [--dialog PATH] [--less PATH]
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -99,18 +101,24 @@ void printHeading(const Options& options) {
 }
 
 void printNotes(const Options& options) {
+  const double tickPercent =
+      100.0 / static_cast<double>(sysconf(_SC_CLK_TCK)) / static_cast<double>(options.idle.count());
   std::printf(
       "\nTarnwick / other divides the shell's figure by dialog's or less's, whichever the "
       "row names.\n"
       "The shell's menu has ten entries (nine from MENUFILE.TXT), as has dialog's "
       "(dialog --menu, 20 x 60, list height 10).\n"
-      "Time to the first page: the shell from ENTER on READ ME! to the frame with its 14 lines; "
-      "less from its start to 24 lines and its prompt. Peak memory is read right then.\n"
-      "Both documents are CR LF lines, written once per run and read from the page cache.\n");
+      "Idle CPU is counted in clock ticks: one tick over the idle time is %.3f %%.\n"
+      "Time to the first page: the shell from ENTER on READ ME! to the frame with its 14 lines "
+      "(the median of %d openings in each run); less from its start, the process's start "
+      "included, to 24 lines and its prompt. Memory is read right then.\n"
+      "Both documents are CR LF lines, written once before the runs and read from the page "
+      "cache.\n",
+      tickPercent, kOpeningsPerRun);
   if (!options.dialog)
-    std::printf("dialog was not measured: it is not installed (Debian package dialog).\n");
+    std::printf("dialog was not measured: bench/run found no dialog (Debian package dialog).\n");
   if (!options.less)
-    std::printf("less was not measured: it is not installed (Debian package less).\n");
+    std::printf("less was not measured: bench/run found no less (Debian package less).\n");
 }
 
 }  // namespace
