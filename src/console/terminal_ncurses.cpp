@@ -8,20 +8,16 @@
 
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <map>
-#include <utility>
 #include <vector>
 
 #include "console/terminal_colours.h"
-#include "console/terminal_glyphs.h"
 #include "console/terminal_keys.h"
-#include "console/terminal_layout.h"
+#include "console/terminal_output.h"
 #include "console/terminal_setup.h"
 #include "console/terminal_signals.h"
 
@@ -31,26 +27,6 @@ namespace {
 
 constexpr int kEscapeDelayMilliseconds = 25;
 constexpr char32_t kEscapeCharacter = 27;
-
-// Colour pairs, made when first needed: a terminal has only so many.
-class ColourPairs {
- public:
-  short pairFor(short foreground, short background) {
-    const auto key = std::make_pair(foreground, background);
-    if (const auto found = pairs_.find(key); found != pairs_.end())
-      return found->second;
-    if (next_ >= COLOR_PAIRS || next_ > SHRT_MAX)
-      return 0;
-    const auto pair = static_cast<short>(next_++);
-    init_pair(pair, foreground, background);
-    pairs_.emplace(key, pair);
-    return pair;
-  }
-
- private:
-  std::map<std::pair<short, short>, short> pairs_;
-  int next_ = 1;
-};
 
 class NcursesTerminal : public Terminal {
  public:
@@ -68,11 +44,10 @@ class NcursesTerminal : public Terminal {
   void restore() override;
 
  private:
-  void drawScreen(const Screen& screen);
-  void drawEnlargeRequest();
-  void drawBorder(int border, const ScreenPlacement& placement);
-  void drawCell(int y, int x, const Cell& cell);
-  cchar_t glyph(std::uint8_t code, int foreground, int background, bool blink);
+  void draw();
+  void write(const std::string& bytes);
+  void enterProgramMode();
+  void leaveProgramMode();
 
   std::optional<KeyInput> readInput();
   std::optional<KeyInput> nextInput();
@@ -85,20 +60,24 @@ class NcursesTerminal : public Terminal {
   TerminalStreams streams_;
   termios foundModes_;
   SCREEN* library_ = nullptr;
+  // Keys are read from a window that is never drawn in, so that reading
+  // never makes the library draw over the screen.
+  WINDOW* keys_ = nullptr;
   SignalWatch signals_;
   ColourDepth depth_ = ColourDepth::None;
-  ColourPairs pairs_;
+  TerminalCapabilities capabilities_;
+  TerminalOutputState output_;
   std::vector<ModifiedKeyCode> modifiedKeys_;
   std::deque<KeyInput> pending_;
   Screen shown_;
   bool haveShown_ = false;
-  bool redrawEverything_ = true;
-  bool enlargeRequestShown_ = false;
   bool restored_ = false;
 };
 
 NcursesTerminal::~NcursesTerminal() {
   restore();
+  if (keys_ != nullptr)
+    delwin(keys_);
   if (library_ != nullptr)
     delscreen(library_);
   closeStreams(streams_);
@@ -116,120 +95,79 @@ bool NcursesTerminal::start(std::string& whyNot) {
     return false;
   }
   set_term(library_);
+  keys_ = newwin(1, 1, 0, 0);
+  if (keys_ == nullptr) {
+    whyNot = "cannot open the terminal";
+    return false;
+  }
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  // Draw every change at once, even while keys are waiting.
-  typeahead(-1);
+  for (WINDOW* window : {stdscr, keys_}) {
+    keypad(window, TRUE);
+    meta(window, TRUE);
+    nodelay(window, TRUE);
+  }
   if (std::getenv("ESCDELAY") == nullptr)
     set_escdelay(kEscapeDelayMilliseconds);
-  if (has_colors()) {
-    start_color();
-    // Pair 0 is the terminal's own colours: the request to enlarge shows in
-    // them, and resetting to them after an update costs fewest bytes.
-    use_default_colors();
-    depth_ = colourDepthFor(COLORS);
-  }
+  // The library draws nothing but its blank screen on entering the
+  // terminal's program mode; every frame is the backend's own output.
+  depth_ = colourDepthFor(tigetnum("colors"));
+  capabilities_ = capabilitiesFromTerminfo();
   curs_set(1);
   modifiedKeys_ = lookUpModifiedKeys();
   defineNormalCursorKeys();
   signals_.install(streams_.fd, foundModes_, crashResetText());
+  enterProgramMode();
   return true;
 }
 
-cchar_t NcursesTerminal::glyph(std::uint8_t code, int foreground, int background, bool blink) {
-  const wchar_t text[2] = {static_cast<wchar_t>(glyphOf(code)), L'\0'};
-  const TerminalColour shownForeground = foregroundColour(foreground, depth_);
-  attr_t attributes = A_NORMAL;
-  if (shownForeground.bold)
-    attributes |= A_BOLD;
-  if (blink)
-    attributes |= A_BLINK;
-  short pair = 0;
-  if (depth_ == ColourDepth::None) {
-    if ((background & 7) != 0)
-      attributes |= A_REVERSE;
-  } else {
-    pair = pairs_.pairFor(shownForeground.number, backgroundColour(background, depth_));
-  }
-  cchar_t shown{};
-  setcchar(&shown, text, attributes, pair, nullptr);
-  return shown;
+// Lets the library enter the terminal's program mode (at the start, and
+// again after endwin) and send what it has buffered; what the terminal shows
+// afterwards is not known, so the next frame is drawn whole.
+void NcursesTerminal::enterProgramMode() {
+  doupdate();
+  untouchwin(keys_);
+  output_ = {};
 }
 
-void NcursesTerminal::drawCell(int y, int x, const Cell& cell) {
-  const cchar_t shown = glyph(cell.code, cell.foreground, cell.background, cell.blink);
-  mvwadd_wch(stdscr, y, x, &shown);
-}
-
-void NcursesTerminal::drawBorder(int border, const ScreenPlacement& placement) {
-  constexpr int kBorderForeground = 7;
-  const cchar_t blank = glyph(' ', kBorderForeground, border, false);
-  for (int y = 0; y < LINES; ++y) {
-    const bool besideScreen = y >= placement.top && y < placement.top + Screen::kRows;
-    for (int x = 0; x < COLS; ++x) {
-      if (besideScreen && x >= placement.left && x < placement.left + Screen::kColumns)
-        continue;
-      mvwadd_wch(stdscr, y, x, &blank);
-    }
+void NcursesTerminal::write(const std::string& bytes) {
+  std::fflush(streams_.output);
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t written = ::write(streams_.fd, bytes.data() + sent, bytes.size() - sent);
+    if (written < 0 && errno == EINTR)
+      continue;
+    // A terminal that takes nothing more has gone; the wait for input finds out.
+    if (written <= 0)
+      return;
+    sent += static_cast<std::size_t>(written);
   }
 }
 
-void NcursesTerminal::drawEnlargeRequest() {
-  werase(stdscr);
-  const std::string request = enlargeRequest(LINES, COLS);
-  mvwaddnstr(stdscr, 0, 0, request.c_str(), static_cast<int>(request.size()));
-  enlargeRequestShown_ = true;
+void NcursesTerminal::draw() {
+  write(renderFrame(composeFrame(shown_, LINES, COLS, depth_), output_, capabilities_));
 }
 
-void NcursesTerminal::drawScreen(const Screen& screen) {
-  const ScreenPlacement placement = placeScreen(LINES, COLS);
-  if (!placement.fits) {
-    if (!enlargeRequestShown_)
-      drawEnlargeRequest();
-    redrawEverything_ = true;
-    return;
-  }
-  enlargeRequestShown_ = false;
-  if (redrawEverything_ || screen.border != shown_.border)
-    drawBorder(screen.border, placement);
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    for (int column = 1; column <= Screen::kColumns; ++column) {
-      const Cell& cell = screen.at(row, column);
-      if (!redrawEverything_ && cell == shown_.at(row, column))
-        continue;
-      drawCell(placement.top + row - 1, placement.left + column - 1, cell);
-    }
-  }
-  const TerminalPosition cursor = cursorPosition(placement, screen.row, screen.column);
-  wmove(stdscr, cursor.row, cursor.column);
-  redrawEverything_ = false;
+void NcursesTerminal::leaveProgramMode() {
+  write(resetForLeaving(output_, capabilities_));
+  endwin();
+  std::fflush(streams_.output);
 }
 
 void NcursesTerminal::show(const Screen& screen) {
   if (restored_)
     return;
-  drawScreen(screen);
   shown_ = screen;
   haveShown_ = true;
-  wnoutrefresh(stdscr);
-  doupdate();
+  draw();
 }
 
 void NcursesTerminal::redrawAll() {
-  clearok(curscr, TRUE);
-  redrawEverything_ = true;
-  enlargeRequestShown_ = false;
-  if (haveShown_) {
-    show(shown_);
-  } else {
-    wnoutrefresh(stdscr);
-    doupdate();
-  }
+  enterProgramMode();
+  if (haveShown_)
+    draw();
 }
 
 void NcursesTerminal::takeNewSize() {
@@ -241,8 +179,7 @@ void NcursesTerminal::takeNewSize() {
 }
 
 void NcursesTerminal::suspend() {
-  endwin();
-  std::fflush(streams_.output);
+  leaveProgramMode();
   signals_.stopAsSuspended();
   // Continued: the next update enters the terminal's program mode again.
   signals_.reinstall();
@@ -262,7 +199,7 @@ void NcursesTerminal::actOnSignals() {
   if (news.continued) {
     // Stopped and continued from outside: whatever ran meanwhile may have
     // changed the terminal, so enter it afresh.
-    endwin();
+    leaveProgramMode();
     signals_.reinstall();
     takeNewSize();
     return;
@@ -273,7 +210,7 @@ void NcursesTerminal::actOnSignals() {
 
 std::optional<KeyInput> NcursesTerminal::readInput() {
   wint_t value = 0;
-  const int kind = wget_wch(stdscr, &value);
+  const int kind = wget_wch(keys_, &value);
   if (kind == ERR)
     return std::nullopt;
   if (kind == KEY_CODE_YES)
@@ -365,8 +302,7 @@ void NcursesTerminal::restore() {
   if (restored_ || library_ == nullptr)
     return;
   restored_ = true;
-  endwin();
-  std::fflush(streams_.output);
+  leaveProgramMode();
   signals_.putBack();
 }
 

@@ -1,0 +1,552 @@
+#include "console/terminal_output.h"
+
+// The terminal library declares the terminal description's look-ups.
+#include <curses.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/terminal_glyphs.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kBorderForeground = 7;
+
+// ---- Frames ----------------------------------------------------------------
+
+void placeEnlargeRequest(TerminalFrame& frame) {
+  const std::string request = enlargeRequest(frame.rows, frame.columns);
+  for (std::size_t i = 0; i < request.size(); ++i)
+    frame.at(0, static_cast<int>(i)).glyph = static_cast<unsigned char>(request[i]);
+  frame.cursor = {0, std::min(static_cast<int>(request.size()), frame.columns - 1)};
+}
+
+// ---- Attributes ------------------------------------------------------------
+
+std::string colourParameter(short colour, int dark, int bright, int indexed) {
+  if (colour < 8)
+    return std::to_string(dark + colour);
+  if (colour < 16)
+    return std::to_string(bright + colour - 8);
+  return std::to_string(indexed) + ";5;" + std::to_string(colour);
+}
+
+// Whether going from one pen to the other must first reset the attributes:
+// an attribute or a colour is given up that cannot be turned off alone.
+bool needsReset(const std::optional<TerminalPen>& from, const TerminalPen& to) {
+  if (!from)
+    return true;
+  return (from->bold && !to.bold) || (from->blink && !to.blink) || (from->reverse && !to.reverse) ||
+         (from->foreground >= 0 && to.foreground < 0) ||
+         (from->background >= 0 && to.background < 0);
+}
+
+struct PenChange {
+  bool reset;
+  bool bold;
+  bool blink;
+  bool reverse;
+  bool foreground;
+  bool background;
+};
+
+PenChange changeBetween(const std::optional<TerminalPen>& from, const TerminalPen& to) {
+  const bool reset = needsReset(from, to);
+  return {reset,
+          to.bold && (reset || !from->bold),
+          to.blink && (reset || !from->blink),
+          to.reverse && (reset || !from->reverse),
+          to.foreground >= 0 && (reset || from->foreground != to.foreground),
+          to.background >= 0 && (reset || from->background != to.background)};
+}
+
+// One ESC [ ... m sequence for the whole change.
+std::string combinedPenText(const PenChange& change, const TerminalPen& to) {
+  std::vector<std::string> parameters;
+  if (change.reset)
+    parameters.push_back("0");
+  if (change.bold)
+    parameters.push_back("1");
+  if (change.blink)
+    parameters.push_back("5");
+  if (change.reverse)
+    parameters.push_back("7");
+  if (change.foreground)
+    parameters.push_back(colourParameter(to.foreground, 30, 90, 38));
+  if (change.background)
+    parameters.push_back(colourParameter(to.background, 40, 100, 48));
+  std::string text = "\x1b[";
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    if (i > 0)
+      text += ';';
+    text += parameters[i];
+  }
+  return text + "m";
+}
+
+// The terminal description's own sequences, one after another.
+std::string separatePenText(const PenChange& change, const TerminalPen& to,
+                            const TerminalCapabilities& capabilities) {
+  std::string text;
+  if (change.reset) {
+    text += capabilities.resetAttributes;
+    if (to.foreground < 0 || to.background < 0)
+      text += capabilities.defaultColours;
+  }
+  if (change.bold)
+    text += capabilities.bold;
+  if (change.blink)
+    text += capabilities.blink;
+  if (change.reverse)
+    text += capabilities.reverse;
+  if (change.foreground && capabilities.foreground)
+    text += capabilities.foreground(to.foreground);
+  if (change.background && capabilities.background)
+    text += capabilities.background(to.background);
+  return text;
+}
+
+std::string penText(const std::optional<TerminalPen>& from, const TerminalPen& to,
+                    const TerminalCapabilities& capabilities) {
+  if (from && *from == to)
+    return {};
+  const PenChange change = changeBetween(from, to);
+  return capabilities.combinedAttributes ? combinedPenText(change, to)
+                                         : separatePenText(change, to, capabilities);
+}
+
+// ---- Drawing ---------------------------------------------------------------
+
+// The bytes of a frame as they are written, with the pen and the cursor they
+// leave. Copied to try one way of drawing against another.
+struct Pencil {
+  std::string bytes;
+  std::optional<TerminalPen> pen;
+  std::optional<TerminalPosition> cursor;
+};
+
+std::string repeated(const std::string& text, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i)
+    all += text;
+  return all;
+}
+
+void keepShorter(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size())
+    best = std::move(candidate);
+}
+
+bool erasable(const TerminalCell& cell, const TerminalCapabilities& capabilities) {
+  const TerminalPen& pen = cell.pen;
+  if (cell.glyph != U' ' || pen.bold || pen.blink || pen.reverse)
+    return false;
+  return capabilities.erasesInColour || (pen.foreground < 0 && pen.background < 0);
+}
+
+// Draws one frame over what the terminal shows.
+class FrameDrawing {
+ public:
+  FrameDrawing(const TerminalFrame& next, const TerminalCapabilities& capabilities)
+      : next_(next), capabilities_(capabilities) {}
+
+  // Every changed cell of every row, then the cursor. before holds the cells
+  // as the terminal shows them, or nothing when every cell is to be drawn.
+  void drawAll(Pencil& pencil, const std::vector<TerminalCell>* before) const {
+    for (int row = 0; row < next_.rows; ++row) {
+      const TerminalCell* beforeRow =
+          before == nullptr ? nullptr : &(*before)[static_cast<std::size_t>(row) * next_.columns];
+      drawRow(pencil, row, beforeRow);
+    }
+    moveTo(pencil, next_.cursor);
+  }
+
+  // Sets the pen and clears the screen; the cells it leaves.
+  std::vector<TerminalCell> clearScreen(Pencil& pencil, const TerminalPen& pen) const {
+    usePen(pencil, pen);
+    pencil.bytes += capabilities_.clearScreen;
+    pencil.cursor = TerminalPosition{0, 0};
+    return std::vector<TerminalCell>(next_.cells.size(), TerminalCell{U' ', pen});
+  }
+
+ private:
+  bool changed(const TerminalCell* beforeRow, int row, int column) const {
+    return beforeRow == nullptr || beforeRow[column] != next_.at(row, column);
+  }
+
+  // The row's changed cells one by one, or, where its end is one blank run,
+  // those before it and an erase of the rest: whichever is shorter.
+  void drawRow(Pencil& pencil, int row, const TerminalCell* beforeRow) const {
+    Pencil plain = pencil;
+    drawChanges(plain, row, beforeRow, next_.columns);
+    if (const auto eraseFrom = firstChangeInBlankEnd(row, beforeRow)) {
+      Pencil erased = pencil;
+      drawChanges(erased, row, beforeRow, *eraseFrom);
+      moveTo(erased, {row, *eraseFrom});
+      usePen(erased, next_.at(row, next_.columns - 1).pen);
+      erased.bytes += capabilities_.clearToLineEnd;
+      if (erased.bytes.size() < plain.bytes.size()) {
+        pencil = std::move(erased);
+        return;
+      }
+    }
+    pencil = std::move(plain);
+  }
+
+  // Where erasing to the line end would begin: the first changed cell of the
+  // blank run that ends the row.
+  std::optional<int> firstChangeInBlankEnd(int row, const TerminalCell* beforeRow) const {
+    const int last = next_.columns - 1;
+    if (capabilities_.clearToLineEnd.empty() || !erasable(next_.at(row, last), capabilities_))
+      return std::nullopt;
+    int start = last;
+    while (start > 0 && next_.at(row, start - 1) == next_.at(row, last))
+      --start;
+    for (int column = start; column <= last; ++column) {
+      if (changed(beforeRow, row, column))
+        return column;
+    }
+    return std::nullopt;
+  }
+
+  void drawChanges(Pencil& pencil, int row, const TerminalCell* beforeRow, int endColumn) const {
+    for (int column = 0; column < endColumn; ++column) {
+      if (!changed(beforeRow, row, column))
+        continue;
+      moveTo(pencil, {row, column});
+      usePen(pencil, next_.at(row, column).pen);
+      put(pencil, row, column);
+    }
+  }
+
+  void usePen(Pencil& pencil, const TerminalPen& pen) const {
+    pencil.bytes += penText(pencil.pen, pen, capabilities_);
+    pencil.pen = pen;
+  }
+
+  bool isLastCell(int row, int column) const {
+    return row == next_.rows - 1 && column == next_.columns - 1;
+  }
+
+  void put(Pencil& pencil, int row, int column) const {
+    const char32_t glyph = next_.at(row, column).glyph;
+    if (isLastCell(row, column) && capabilities_.lastCellScrolls) {
+      // Without margins off the cell is left as it stands rather than
+      // scrolling the whole screen.
+      if (capabilities_.automaticMarginsOff.empty() || capabilities_.automaticMarginsOn.empty())
+        return;
+      pencil.bytes += capabilities_.automaticMarginsOff;
+      appendUtf8(pencil.bytes, glyph);
+      pencil.bytes += capabilities_.automaticMarginsOn;
+      pencil.cursor.reset();
+      return;
+    }
+    appendUtf8(pencil.bytes, glyph);
+    // After the last column the terminal waits to wrap: where the cursor
+    // stands then differs between terminals.
+    if (column + 1 < next_.columns)
+      pencil.cursor = TerminalPosition{row, column + 1};
+    else
+      pencil.cursor.reset();
+  }
+
+  void moveTo(Pencil& pencil, TerminalPosition to) const {
+    const auto& from = pencil.cursor;
+    if (from && from->row == to.row && from->column == to.column)
+      return;
+    std::string best = capabilities_.cursorAddress(to.row, to.column);
+    if (from && from->row == to.row) {
+      for (std::string& move : movesAlongRow(pencil, from->column, to))
+        keepShorter(best, std::move(move));
+    } else if (from && from->column == to.column) {
+      const TerminalCapabilities::Count& move =
+          to.row > from->row ? capabilities_.cursorDown : capabilities_.cursorUp;
+      if (move)
+        keepShorter(best, move(std::abs(to.row - from->row)));
+    }
+    pencil.bytes += best;
+    pencil.cursor = to;
+  }
+
+  // The ways to reach a column of the cursor's own row.
+  std::vector<std::string> movesAlongRow(const Pencil& pencil, int fromColumn,
+                                         TerminalPosition to) const {
+    const int distance = to.column - fromColumn;
+    std::vector<std::string> moves;
+    if (distance > 0) {
+      if (capabilities_.cursorRight)
+        moves.push_back(capabilities_.cursorRight(distance));
+      if (!capabilities_.cursorRightOne.empty())
+        moves.push_back(repeated(capabilities_.cursorRightOne, distance));
+      if (auto through = writtenThrough(pencil, to.row, fromColumn, to.column))
+        moves.push_back(std::move(*through));
+      return moves;
+    }
+    if (capabilities_.cursorLeft)
+      moves.push_back(capabilities_.cursorLeft(-distance));
+    if (!capabilities_.cursorLeftOne.empty())
+      moves.push_back(repeated(capabilities_.cursorLeftOne, -distance));
+    if (!capabilities_.carriageReturn.empty()) {
+      if (to.column == 0)
+        moves.push_back(capabilities_.carriageReturn);
+      else if (capabilities_.cursorRight)
+        moves.push_back(capabilities_.carriageReturn + capabilities_.cursorRight(to.column));
+    }
+    return moves;
+  }
+
+  // The cells up to the target written once more, when they are all in the
+  // pen already set.
+  std::optional<std::string> writtenThrough(const Pencil& pencil, int row, int fromColumn,
+                                            int toColumn) const {
+    if (!pencil.pen)
+      return std::nullopt;
+    std::string text;
+    for (int column = fromColumn; column < toColumn; ++column) {
+      const TerminalCell& cell = next_.at(row, column);
+      if (cell.pen != *pencil.pen)
+        return std::nullopt;
+      appendUtf8(text, cell.glyph);
+    }
+    return text;
+  }
+
+  const TerminalFrame& next_;
+  const TerminalCapabilities& capabilities_;
+};
+
+// The blank most cells of the frame are, among those an erase can make; the
+// terminal's own blank when there is none.
+TerminalPen commonErasablePen(const TerminalFrame& frame,
+                              const TerminalCapabilities& capabilities) {
+  std::vector<std::pair<TerminalPen, int>> counts;
+  for (const TerminalCell& cell : frame.cells) {
+    if (!erasable(cell, capabilities))
+      continue;
+    const auto found = std::find_if(counts.begin(), counts.end(),
+                                    [&](const auto& entry) { return entry.first == cell.pen; });
+    if (found == counts.end())
+      counts.emplace_back(cell.pen, 1);
+    else
+      ++found->second;
+  }
+  const auto most =
+      std::max_element(counts.begin(), counts.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most == counts.end() ? TerminalPen{} : most->first;
+}
+
+bool sameSize(const TerminalFrame& a, const TerminalFrame& b) {
+  return a.rows == b.rows && a.columns == b.columns;
+}
+
+// ---- The terminal description ------------------------------------------
+
+std::string withoutPadding(const char* text) {
+  std::string plain;
+  if (text == nullptr)
+    return plain;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      if (const char* end = std::strchr(p, '>')) {
+        p = end;
+        continue;
+      }
+    }
+    plain += *p;
+  }
+  return plain;
+}
+
+// A capability's raw text, or the empty text when the terminal lacks it.
+std::string rawCapability(const char* name) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<char*>(-1))
+    return {};
+  return text;
+}
+
+std::string plainCapability(const char* name) {
+  const std::string raw = rawCapability(name);
+  return raw.empty() ? raw : withoutPadding(raw.c_str());
+}
+
+bool flag(const char* name) {
+  return tigetflag(name) > 0;
+}
+
+TerminalCapabilities::Count countCapability(const char* name) {
+  std::string raw = rawCapability(name);
+  if (raw.empty())
+    return {};
+  return [raw](int count) { return withoutPadding(tiparm(raw.c_str(), count)); };
+}
+
+// The standard forms of a 256-colour terminal's colour and attribute
+// sequences, which combine into one ESC [ ... m sequence.
+constexpr const char* kStandardForeground =
+    "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+constexpr const char* kStandardBackground =
+    "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+constexpr const char* kPlainForeground = "\x1b[38;5;%p1%dm";
+constexpr const char* kPlainBackground = "\x1b[48;5;%p1%dm";
+
+bool standardOrAbsent(const std::string& capability, const char* standard) {
+  return capability.empty() || capability == standard;
+}
+
+bool combinesAttributes(int colours) {
+  const std::string foreground = rawCapability("setaf");
+  const std::string background = rawCapability("setab");
+  const bool standardColours =
+      (foreground == kStandardForeground || foreground == kPlainForeground) &&
+      (background == kStandardBackground || background == kPlainBackground);
+  return colours >= 256 && standardColours && standardOrAbsent(rawCapability("bold"), "\x1b[1m") &&
+         standardOrAbsent(rawCapability("blink"), "\x1b[5m") &&
+         standardOrAbsent(rawCapability("rev"), "\x1b[7m");
+}
+
+}  // namespace
+
+TerminalPen penFor(int foreground, int background, bool blink, ColourDepth depth) {
+  const TerminalColour shown = foregroundColour(foreground, depth);
+  TerminalPen pen;
+  pen.bold = shown.bold;
+  pen.blink = blink;
+  if (depth == ColourDepth::None) {
+    pen.reverse = (background & 7) != 0;
+    return pen;
+  }
+  pen.foreground = shown.number;
+  pen.background = backgroundColour(background, depth);
+  return pen;
+}
+
+TerminalFrame composeFrame(const Screen& screen, int rows, int columns, ColourDepth depth) {
+  TerminalFrame frame;
+  if (rows <= 0 || columns <= 0)
+    return frame;
+  frame.rows = rows;
+  frame.columns = columns;
+  frame.cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns),
+                     TerminalCell{});
+  const ScreenPlacement placement = placeScreen(rows, columns);
+  if (!placement.fits) {
+    placeEnlargeRequest(frame);
+    return frame;
+  }
+  const TerminalCell border{U' ', penFor(kBorderForeground, screen.border, false, depth)};
+  std::fill(frame.cells.begin(), frame.cells.end(), border);
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const Cell& cell = screen.at(row, column);
+      frame.at(placement.top + row - 1, placement.left + column - 1) = {
+          glyphOf(cell.code), penFor(cell.foreground, cell.background, cell.blink, depth)};
+    }
+  }
+  frame.cursor = cursorPosition(placement, screen.row, screen.column);
+  return frame;
+}
+
+std::string renderFrame(const TerminalFrame& next, TerminalOutputState& state,
+                        const TerminalCapabilities& capabilities) {
+  if (next.cells.empty())
+    return {};
+  const FrameDrawing drawing(next, capabilities);
+  const bool known = state.shown && sameSize(*state.shown, next);
+  std::optional<Pencil> best;
+  auto keepBest = [&](Pencil candidate) {
+    if (!best || candidate.bytes.size() < best->bytes.size())
+      best = std::move(candidate);
+  };
+  if (known) {
+    Pencil changes{{}, state.pen, state.cursor};
+    drawing.drawAll(changes, &state.shown->cells);
+    keepBest(std::move(changes));
+  }
+  if (!capabilities.clearScreen.empty()) {
+    Pencil cleared{{}, known ? state.pen : std::nullopt, known ? state.cursor : std::nullopt};
+    const std::vector<TerminalCell> blank =
+        drawing.clearScreen(cleared, commonErasablePen(next, capabilities));
+    drawing.drawAll(cleared, &blank);
+    keepBest(std::move(cleared));
+  } else if (!known) {
+    Pencil everything;
+    drawing.drawAll(everything, nullptr);
+    keepBest(std::move(everything));
+  }
+  state.shown = next;
+  state.pen = best->pen;
+  state.cursor = best->cursor;
+  return std::move(best->bytes);
+}
+
+std::string resetForLeaving(TerminalOutputState& state, const TerminalCapabilities& capabilities) {
+  state = {};
+  // Not every terminal's attribute reset gives the colours back too.
+  return capabilities.defaultColours + capabilities.resetAttributes;
+}
+
+void appendUtf8(std::string& bytes, char32_t glyph) {
+  const auto byte = [](char32_t value) { return static_cast<char>(value); };
+  if (glyph < 0x80) {
+    bytes += byte(glyph);
+  } else if (glyph < 0x800) {
+    bytes += byte(0xC0 | (glyph >> 6));
+    bytes += byte(0x80 | (glyph & 0x3F));
+  } else if (glyph < 0x10000) {
+    bytes += byte(0xE0 | (glyph >> 12));
+    bytes += byte(0x80 | ((glyph >> 6) & 0x3F));
+    bytes += byte(0x80 | (glyph & 0x3F));
+  } else {
+    bytes += byte(0xF0 | (glyph >> 18));
+    bytes += byte(0x80 | ((glyph >> 12) & 0x3F));
+    bytes += byte(0x80 | ((glyph >> 6) & 0x3F));
+    bytes += byte(0x80 | (glyph & 0x3F));
+  }
+}
+
+TerminalCapabilities capabilitiesFromTerminfo() {
+  TerminalCapabilities capabilities;
+  const std::string address = rawCapability("cup");
+  capabilities.cursorAddress = [address](int row, int column) {
+    return withoutPadding(tiparm(address.c_str(), row, column));
+  };
+  capabilities.cursorRight = countCapability("cuf");
+  capabilities.cursorLeft = countCapability("cub");
+  capabilities.cursorUp = countCapability("cuu");
+  capabilities.cursorDown = countCapability("cud");
+  capabilities.cursorRightOne = plainCapability("cuf1");
+  capabilities.cursorLeftOne = plainCapability("cub1");
+  capabilities.carriageReturn = plainCapability("cr");
+  capabilities.clearScreen = plainCapability("clear");
+  capabilities.clearToLineEnd = plainCapability("el");
+  capabilities.resetAttributes = plainCapability("sgr0");
+  capabilities.defaultColours = plainCapability("op");
+  capabilities.bold = plainCapability("bold");
+  capabilities.blink = plainCapability("blink");
+  capabilities.reverse = plainCapability("rev");
+  const std::string foreground = rawCapability("setaf");
+  if (!foreground.empty()) {
+    capabilities.foreground = [foreground](short colour) {
+      return withoutPadding(tiparm(foreground.c_str(), colour));
+    };
+  }
+  const std::string background = rawCapability("setab");
+  if (!background.empty()) {
+    capabilities.background = [background](short colour) {
+      return withoutPadding(tiparm(background.c_str(), colour));
+    };
+  }
+  capabilities.combinedAttributes = combinesAttributes(tigetnum("colors"));
+  capabilities.erasesInColour = flag("bce");
+  capabilities.lastCellScrolls = flag("am") && !flag("xenl");
+  capabilities.automaticMarginsOff = plainCapability("rmam");
+  capabilities.automaticMarginsOn = plainCapability("smam");
+  return capabilities;
+}
+
+}  // namespace tarnwick

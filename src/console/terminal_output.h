@@ -1,0 +1,116 @@
+// The terminal's own output: the whole terminal as a frame of cells, and the
+// bytes that turn what it shows into the next frame: only the cells that
+// changed, the cheapest cursor moves, one attribute sequence per change of
+// look, UTF-8 glyphs, and the cursor where the console's cursor stands.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "console/terminal_colours.h"
+#include "console/terminal_layout.h"
+
+namespace tarnwick {
+
+// How a cell looks in the terminal's own terms. A colour of -1 is the
+// terminal's own (default) colour.
+struct TerminalPen {
+  short foreground = -1;
+  short background = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+
+  bool operator==(const TerminalPen&) const = default;
+};
+
+struct TerminalCell {
+  char32_t glyph = U' ';
+  TerminalPen pen;
+
+  bool operator==(const TerminalCell&) const = default;
+};
+
+// Everything the terminal shows: each cell, row by row from 0, and where the
+// cursor stands.
+struct TerminalFrame {
+  int rows = 0;
+  int columns = 0;
+  std::vector<TerminalCell> cells;
+  TerminalPosition cursor;
+
+  const TerminalCell& at(int row, int column) const { return cells[index(row, column)]; }
+  TerminalCell& at(int row, int column) { return cells[index(row, column)]; }
+
+ private:
+  std::size_t index(int row, int column) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+           static_cast<std::size_t>(column);
+  }
+};
+
+// The pen of a PC foreground (0-15), background (0-15) and blink at a colour
+// depth: the nearest fixed colours, bright foregrounds by bold on an
+// eight-colour terminal, and reverse for a coloured background without
+// colours.
+TerminalPen penFor(int foreground, int background, bool blink, ColourDepth depth);
+
+// The frame of the console's screen in a terminal of this size: the screen
+// centred with its border colour around, or the request to enlarge the
+// terminal in the terminal's own colours.
+TerminalFrame composeFrame(const Screen& screen, int rows, int columns, ColourDepth depth);
+
+// What the terminal can do, as the bytes it takes. A parameterised
+// capability is a function (empty when the terminal lacks it); positions and
+// counts are counted from 0 and in cells.
+struct TerminalCapabilities {
+  using Count = std::function<std::string(int)>;
+  std::function<std::string(int row, int column)> cursorAddress;  // always there
+  Count cursorRight, cursorLeft, cursorUp, cursorDown;
+  std::string cursorRightOne, cursorLeftOne, carriageReturn;
+  std::string clearScreen;     // also puts the cursor home
+  std::string clearToLineEnd;  // leaves the cursor where it stands
+  std::string resetAttributes;
+  std::string defaultColours;
+  std::string bold, blink, reverse;
+  std::function<std::string(short)> foreground, background;
+  // The attribute and colour sequences are the standard ESC [ ... m forms of
+  // a 256-colour terminal: each change of look goes as one combined sequence.
+  bool combinedAttributes = false;
+  // Erasing fills with the current background rather than the default one.
+  bool erasesInColour = false;
+  // Writing the bottom right cell scrolls the screen, unless automatic
+  // margins are turned off around it.
+  bool lastCellScrolls = false;
+  std::string automaticMarginsOff, automaticMarginsOn;
+};
+
+// The capabilities of the terminal description the terminal library has
+// loaded (its current terminal).
+TerminalCapabilities capabilitiesFromTerminfo();
+
+// What the terminal shows, as far as the output knows: nothing known means
+// the next frame is drawn whole.
+struct TerminalOutputState {
+  std::optional<TerminalFrame> shown;
+  std::optional<TerminalPen> pen;
+  std::optional<TerminalPosition> cursor;
+};
+
+// The bytes that make the terminal show next, with the state they leave. An
+// unchanged frame costs nothing; the attributes are left as the last cell
+// needed them.
+std::string renderFrame(const TerminalFrame& next, TerminalOutputState& state,
+                        const TerminalCapabilities& capabilities);
+
+// The bytes that give the terminal its own colours and attributes back before
+// it is left; afterwards nothing is known of what it shows.
+std::string resetForLeaving(TerminalOutputState& state, const TerminalCapabilities& capabilities);
+
+// The UTF-8 form of a glyph.
+void appendUtf8(std::string& bytes, char32_t glyph);
+
+}  // namespace tarnwick
