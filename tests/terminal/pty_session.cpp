@@ -87,6 +87,8 @@ struct PtyCallbacks {
       session->alternateScreen_ = value->boolean != 0;
     if (property == VTERM_PROP_CURSORVISIBLE)
       session->cursorVisible_ = value->boolean != 0;
+    if (property == VTERM_PROP_TITLE || property == VTERM_PROP_ICONNAME)
+      session->titlesSet_.emplace_back(value->string != nullptr ? value->string : "");
     return 1;
   }
   // Answers the program's queries (cursor position reports and the like).
@@ -257,6 +259,14 @@ int PtySession::cursorColumn() const {
   VTermPos position{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
   return position.col + 1;
+}
+
+void PtySession::forgetShownScreens() {
+  // Straight into the emulator, never to the program: the screen in use is
+  // erased, and the other one too by passing through it.
+  const std::string_view erase = alternateScreen_ ? "\x1b[2J\x1b[?1049l\x1b[2J\x1b[?1049h"
+                                                  : "\x1b[2J\x1b[?1049h\x1b[2J\x1b[?1049l";
+  vterm_input_write(vterm_, erase.data(), erase.size());
 }
 
 termios PtySession::modes() const {

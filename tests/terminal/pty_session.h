@@ -76,8 +76,14 @@ class PtySession {
   int cursorColumn() const;
   bool alternateScreen() const { return alternateScreen_; }
   bool cursorVisible() const { return cursorVisible_; }
+  // Every window title the program has set, in order.
+  const std::vector<std::string>& titlesSet() const { return titlesSet_; }
   int rows() const { return rows_; }
   int columns() const { return columns_; }
+
+  // Makes the terminal forget what both its screens show, as if another
+  // program had drawn over them: only what the program draws next shows.
+  void forgetShownScreens();
 
   // Every byte the program has written so far.
   const std::string& output() const { return output_; }
@@ -119,6 +125,7 @@ class PtySession {
   std::string notes_;
   bool alternateScreen_ = false;
   bool cursorVisible_ = true;
+  std::vector<std::string> titlesSet_;
 
   friend struct PtyCallbacks;
 };
