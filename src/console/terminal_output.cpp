@@ -147,58 +147,70 @@ bool erasable(const TerminalCell& cell, const TerminalCapabilities& capabilities
   return capabilities.erasesInColour || (pen.foreground < 0 && pen.background < 0);
 }
 
+// The cells the terminal shows before a frame: those of the frame shown
+// last, one blank everywhere (just cleared), or nothing known at all.
+struct CellsBefore {
+  const std::vector<TerminalCell>* cells = nullptr;
+  std::optional<TerminalCell> everywhere;
+
+  bool differ(std::size_t index, const TerminalCell& next) const {
+    if (cells != nullptr)
+      return (*cells)[index] != next;
+    return !everywhere || *everywhere != next;
+  }
+};
+
 // Draws one frame over what the terminal shows.
 class FrameDrawing {
  public:
   FrameDrawing(const TerminalFrame& next, const TerminalCapabilities& capabilities)
       : next_(next), capabilities_(capabilities) {}
 
-  // Every changed cell of every row, then the cursor. before holds the cells
-  // as the terminal shows them, or nothing when every cell is to be drawn.
-  void drawAll(Pencil& pencil, const std::vector<TerminalCell>* before) const {
-    for (int row = 0; row < next_.rows; ++row) {
-      const TerminalCell* beforeRow =
-          before == nullptr ? nullptr : &(*before)[static_cast<std::size_t>(row) * next_.columns];
-      drawRow(pencil, row, beforeRow);
-    }
+  // Every changed cell of every row, then the cursor.
+  void drawAll(Pencil& pencil, const CellsBefore& before) const {
+    for (int row = 0; row < next_.rows; ++row)
+      drawRow(pencil, row, before);
     moveTo(pencil, next_.cursor);
   }
 
-  // Sets the pen and clears the screen; the cells it leaves.
-  std::vector<TerminalCell> clearScreen(Pencil& pencil, const TerminalPen& pen) const {
+  // Sets the pen and clears the screen; the blank it leaves everywhere.
+  TerminalCell clearScreen(Pencil& pencil, const TerminalPen& pen) const {
     usePen(pencil, pen);
     pencil.bytes += capabilities_.clearScreen;
     pencil.cursor = TerminalPosition{0, 0};
-    return std::vector<TerminalCell>(next_.cells.size(), TerminalCell{U' ', pen});
+    return TerminalCell{U' ', pen};
   }
 
  private:
-  bool changed(const TerminalCell* beforeRow, int row, int column) const {
-    return beforeRow == nullptr || beforeRow[column] != next_.at(row, column);
+  bool changed(const CellsBefore& before, int row, int column) const {
+    const std::size_t index =
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(next_.columns) +
+        static_cast<std::size_t>(column);
+    return before.differ(index, next_.at(row, column));
   }
 
   // The row's changed cells one by one, or, where its end is one blank run,
   // those before it and an erase of the rest: whichever is shorter.
-  void drawRow(Pencil& pencil, int row, const TerminalCell* beforeRow) const {
-    Pencil plain = pencil;
-    drawChanges(plain, row, beforeRow, next_.columns);
-    if (const auto eraseFrom = firstChangeInBlankEnd(row, beforeRow)) {
-      Pencil erased = pencil;
-      drawChanges(erased, row, beforeRow, *eraseFrom);
+  void drawRow(Pencil& pencil, int row, const CellsBefore& before) const {
+    Pencil plain{{}, pencil.pen, pencil.cursor};
+    drawChanges(plain, row, before, next_.columns);
+    if (const auto eraseFrom = firstChangeInBlankEnd(row, before)) {
+      Pencil erased{{}, pencil.pen, pencil.cursor};
+      drawChanges(erased, row, before, *eraseFrom);
       moveTo(erased, {row, *eraseFrom});
       usePen(erased, next_.at(row, next_.columns - 1).pen);
       erased.bytes += capabilities_.clearToLineEnd;
-      if (erased.bytes.size() < plain.bytes.size()) {
-        pencil = std::move(erased);
-        return;
-      }
+      if (erased.bytes.size() < plain.bytes.size())
+        plain = std::move(erased);
     }
-    pencil = std::move(plain);
+    pencil.bytes += plain.bytes;
+    pencil.pen = plain.pen;
+    pencil.cursor = plain.cursor;
   }
 
   // Where erasing to the line end would begin: the first changed cell of the
   // blank run that ends the row.
-  std::optional<int> firstChangeInBlankEnd(int row, const TerminalCell* beforeRow) const {
+  std::optional<int> firstChangeInBlankEnd(int row, const CellsBefore& before) const {
     const int last = next_.columns - 1;
     if (capabilities_.clearToLineEnd.empty() || !erasable(next_.at(row, last), capabilities_))
       return std::nullopt;
@@ -206,15 +218,15 @@ class FrameDrawing {
     while (start > 0 && next_.at(row, start - 1) == next_.at(row, last))
       --start;
     for (int column = start; column <= last; ++column) {
-      if (changed(beforeRow, row, column))
+      if (changed(before, row, column))
         return column;
     }
     return std::nullopt;
   }
 
-  void drawChanges(Pencil& pencil, int row, const TerminalCell* beforeRow, int endColumn) const {
+  void drawChanges(Pencil& pencil, int row, const CellsBefore& before, int endColumn) const {
     for (int column = 0; column < endColumn; ++column) {
-      if (!changed(beforeRow, row, column))
+      if (!changed(before, row, column))
         continue;
       moveTo(pencil, {row, column});
       usePen(pencil, next_.at(row, column).pen);
@@ -451,7 +463,7 @@ TerminalFrame composeFrame(const Screen& screen, int rows, int columns, ColourDe
   return frame;
 }
 
-std::string renderFrame(const TerminalFrame& next, TerminalOutputState& state,
+std::string renderFrame(TerminalFrame next, TerminalOutputState& state,
                         const TerminalCapabilities& capabilities) {
   if (next.cells.empty())
     return {};
@@ -464,21 +476,20 @@ std::string renderFrame(const TerminalFrame& next, TerminalOutputState& state,
   };
   if (known) {
     Pencil changes{{}, state.pen, state.cursor};
-    drawing.drawAll(changes, &state.shown->cells);
+    drawing.drawAll(changes, CellsBefore{&state.shown->cells, std::nullopt});
     keepBest(std::move(changes));
   }
   if (!capabilities.clearScreen.empty()) {
     Pencil cleared{{}, known ? state.pen : std::nullopt, known ? state.cursor : std::nullopt};
-    const std::vector<TerminalCell> blank =
-        drawing.clearScreen(cleared, commonErasablePen(next, capabilities));
-    drawing.drawAll(cleared, &blank);
+    const TerminalCell blank = drawing.clearScreen(cleared, commonErasablePen(next, capabilities));
+    drawing.drawAll(cleared, CellsBefore{nullptr, blank});
     keepBest(std::move(cleared));
   } else if (!known) {
     Pencil everything;
-    drawing.drawAll(everything, nullptr);
+    drawing.drawAll(everything, CellsBefore{});
     keepBest(std::move(everything));
   }
-  state.shown = next;
+  state.shown = std::move(next);
   state.pen = best->pen;
   state.cursor = best->cursor;
   return std::move(best->bytes);

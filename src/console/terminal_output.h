@@ -103,7 +103,7 @@ struct TerminalOutputState {
 // The bytes that make the terminal show next, with the state they leave. An
 // unchanged frame costs nothing; the attributes are left as the last cell
 // needed them.
-std::string renderFrame(const TerminalFrame& next, TerminalOutputState& state,
+std::string renderFrame(TerminalFrame next, TerminalOutputState& state,
                         const TerminalCapabilities& capabilities);
 
 // The bytes that give the terminal its own colours and attributes back before
