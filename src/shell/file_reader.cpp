@@ -152,10 +152,10 @@ Next openFileReader(Shell& shell, ViewerOrigin origin) {
   return Next::with(Step::StartViewer, origin);
 }
 
-void listDirectory(Shell& shell, std::string_view spec) {
-  if (spec.size() != 2 || spec[1] != ':')
+void listDirectory(Shell& shell, std::string_view driveSpec) {
+  if (driveSpec.size() != 2 || driveSpec[1] != ':')
     throw Failure(failure_text::kBadFileName, "listDirectory");
-  const char drive = spec[0];
+  const char drive = driveSpec[0];
   const DirectoryListing listing =
       inOperation("listDirectory", [&] { return shell.dos.listDirectory(drive); });
 

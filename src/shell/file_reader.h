@@ -11,9 +11,9 @@
 namespace tarnwick {
 
 Next openFileReader(Shell& shell, ViewerOrigin origin);
-// Prints the listing of the current directory of the drive that spec ("C:")
+// Prints the listing of the current directory of the drive that driveSpec ("C:")
 // names, at the cursor in the current colours.
-void listDirectory(Shell& shell, std::string_view spec);
+void listDirectory(Shell& shell, std::string_view driveSpec);
 // The 18-character field of one listed entry ("LETTER  .TXT      ").
 std::string listingField(const DosEntry& entry);
 

@@ -107,7 +107,7 @@ TEST_F(ListingScreen, ADirectoryWithNothingListableFailsAfterItsPathLine) {
 TEST_F(ListingScreen, SpecsThatNameNoDriveFailBeforeAnythingIsPrinted) {
   writeFiles(1);
   struct Case {
-    const char* spec;
+    const char* driveSpec;
     std::string_view failure;
   };
   for (const Case& c :
@@ -117,12 +117,12 @@ TEST_F(ListingScreen, SpecsThatNameNoDriveFailBeforeAnythingIsPrinted) {
     disk->console.moveCursor(4, 1);
     const Screen before = disk->screen();
     try {
-      listDirectory(disk->shell(), c.spec);
-      ADD_FAILURE() << c.spec << " was listed";
+      listDirectory(disk->shell(), c.driveSpec);
+      ADD_FAILURE() << c.driveSpec << " was listed";
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.message(), c.failure) << c.spec;
+      EXPECT_EQ(failure.message(), c.failure) << c.driveSpec;
     }
-    EXPECT_EQ(disk->screen(), before) << c.spec;
+    EXPECT_EQ(disk->screen(), before) << c.driveSpec;
   }
 }
 
