@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "dos/dos_names.h"
 #include "dos/failure.h"
 #include "shell/painter.h"
 
 namespace tarnwick {
 namespace {
-
-constexpr int kBackdropForeground = 0;
-constexpr int kBackdropBackground = 2;
-constexpr int kBarForeground = 14;
-constexpr int kBarBackground = 1;
 
 constexpr const char* kDrivePrompt = "Type in letter of disk drive or Q to Quit to menu. ";
 constexpr const char* kHeading = "Directory listing for file reading.";
@@ -32,15 +28,6 @@ constexpr std::size_t kExtensionWidth = 4;
 constexpr const char* kDirectoryMark = "<DIR> ";
 constexpr const char* kNoMark = "      ";
 constexpr int kFieldWidth = 18;
-
-// Only the letters a to z change.
-std::string upperCased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 std::string paddedTo(std::string text, std::size_t width) {
   if (text.size() < width)
@@ -62,7 +49,7 @@ std::string askForDrive(Shell& shell) {
   console.setColours(kBarForeground, kBarBackground);
   console.printLine(blankBar());
   console.printText(kDrivePrompt);
-  return upperCased(console.readLine("", true));
+  return asciiUpper(console.readLine("", true));
 }
 
 void showListingHeading(Shell& shell) {
@@ -84,7 +71,7 @@ std::string askForTitle(Shell& shell) {
   console.printLine(kTitleHint);
   console.moveCursor(kTitlePromptRow, 1);
   console.printLine(blankBar());
-  return upperCased(console.readLine(kTitlePrompt, false));
+  return asciiUpper(console.readLine(kTitlePrompt, false));
 }
 
 Next quitToDocumentMenu(Shell& shell) {

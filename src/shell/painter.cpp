@@ -5,11 +5,6 @@
 namespace tarnwick {
 namespace {
 
-constexpr int kBackdropForeground = 0;
-constexpr int kBackdropBackground = 2;
-constexpr int kBorder = 14;
-constexpr int kBarForeground = 14;
-constexpr int kBarBackground = 1;
 constexpr int kEntryForeground = 2;
 constexpr int kEntryBackground = 9;
 constexpr int kShadowForeground = 1;

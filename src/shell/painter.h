@@ -9,6 +9,14 @@
 
 namespace tarnwick {
 
+// The backdrop's colours and those of the yellow-on-blue bars, which the file
+// reader's screens draw too.
+inline constexpr int kBackdropForeground = 0;
+inline constexpr int kBackdropBackground = 2;
+inline constexpr int kBorder = 14;
+inline constexpr int kBarForeground = 14;
+inline constexpr int kBarBackground = 1;
+
 enum class PaintVariant { FillOnly, FillWithStatusBar, TitleScreen, MenuScreen };
 
 PaintVariant paintVariant(const ShellState& state);
