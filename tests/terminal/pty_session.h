@@ -24,6 +24,24 @@ using namespace std::chrono_literals;
 // not a timed assertion: the program is normally there in milliseconds.
 inline constexpr std::chrono::milliseconds kPatience = 10s;
 
+// What a program writes when it gives the terminal back and leaves the
+// alternate screen (xterm-256color's sequence).
+inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
+
+// True in a build with AddressSanitizer, whose own handler reports a crash
+// signal instead of the program's.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 struct PtyProgram {
   std::vector<std::string> argv;         // argv[0] is the program's path
   std::string directory;                 // working directory; empty: this one

@@ -20,24 +20,10 @@ namespace tarnwick {
 namespace {
 
 using namespace std::chrono_literals;
+using pty::kLeaveAlternateScreen;
+using pty::kSanitized;
 using pty::PtyProgram;
 using pty::PtySession;
-
-// What the terminal resets when the backend gives it back: attributes, the
-// cursor shown, the alternate screen left (xterm-256color's sequences).
-constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 class DriverTest : public ::testing::Test {
  protected:

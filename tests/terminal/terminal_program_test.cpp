@@ -19,6 +19,7 @@ namespace tarnwick {
 namespace {
 
 using namespace std::chrono_literals;
+using pty::kLeaveAlternateScreen;
 using pty::PtyProgram;
 using pty::PtySession;
 
@@ -26,8 +27,6 @@ constexpr std::string_view kColourQuestion =
     "Do you have a color monitor Type (Y or N) and Press ENTER ? ";
 constexpr std::string_view kSelectHint =
     "Use <SPACE BAR> to select.  Press<ENTER> to execute.  Press <ESC> to exit.";
-constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
-
 // The PC colours the menu uses, as a 256-colour terminal shows them.
 constexpr int kBlack = 16;
 constexpr int kBlue = 19;

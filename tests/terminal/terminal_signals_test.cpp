@@ -23,22 +23,11 @@ namespace tarnwick {
 namespace {
 
 using namespace std::chrono_literals;
+using pty::kLeaveAlternateScreen;
+using pty::kSanitized;
 using pty::PtySession;
 using pty::ScratchDisk;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
 constexpr const char* kFirstLine = "Line 1 of a document of twenty lines";
 
 std::string twentyLines() {
