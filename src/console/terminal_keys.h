@@ -1,53 +1,79 @@
-// Key decoding: what the terminal library reads (key codes and characters) as
-// the console's keys (keys.h). Pure and table-driven; the backend only reads
-// and hands the inputs over.
+// Key decoding: the bytes a terminal sends as the console's keys (keys.h).
+// Pure: bytes in, keys out, and the time passed in by the caller, so that a
+// lone ESC can be told from the start of a sequence. Escape sequences are read
+// whole by their grammar (CSI, SS3), whatever terminal sent them.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnwick {
 
-// One input as the terminal library reads it: a key code (KEY_LEFT, KEY_F(1),
-// an extended key's code) or a Unicode character.
-struct KeyInput {
-  bool isKeyCode = false;
-  std::uint32_t value = 0;
+// A moment on the caller's clock; only differences between moments count.
+using InputTime = std::chrono::milliseconds;
 
-  static KeyInput character(char32_t c) { return {false, static_cast<std::uint32_t>(c)}; }
-  static KeyInput keyCode(int code) { return {true, static_cast<std::uint32_t>(code)}; }
-  bool operator==(const KeyInput&) const = default;
+// How long a lone ESC waits for the rest of a sequence before it is ESC.
+inline constexpr std::chrono::milliseconds kDefaultEscapeDelay{25};
+
+// The escape delay an ESCDELAY setting asks for (milliseconds), or the
+// default when it is unset or no number.
+std::chrono::milliseconds escapeDelayFrom(const char* setting);
+
+// A key sequence the terminal's description names, with the console's key.
+struct DescribedKey {
+  std::string sequence;
+  std::string key;
 };
 
-// A key code that the terminal library assigned at start-up to a modified key
-// it names (kLFT5 is Ctrl+Left), with that key's PC scan code.
-struct ModifiedKeyCode {
-  int code;
-  std::uint8_t scanCode;
+// The names of the key capabilities a terminal description may hold (kcuu1,
+// khome, kf1, kLFT5, ...), each with the console's key it stands for.
+struct KeyCapability {
+  std::string name;
+  std::string key;
 };
+std::vector<KeyCapability> keyCapabilities();
 
-// The extended key names of the modified keys the console knows, with their
-// scan codes; the backend looks each up in the terminal's description.
-struct ModifiedKeyName {
-  const char* name;
-  std::uint8_t scanCode;
+class KeyDecoder {
+ public:
+  // described: sequences of the terminal's own description, read when the
+  // built-in families do not know a sequence.
+  explicit KeyDecoder(std::chrono::milliseconds escapeDelay = kDefaultEscapeDelay,
+                      std::vector<DescribedKey> described = {});
+
+  // Takes bytes that arrived at this moment.
+  void feed(std::string_view bytes, InputTime now);
+  // The next key from the bytes taken, or nothing when they hold no more
+  // keys yet. Bytes that may still be the start of a longer sequence wait
+  // until the escape delay has passed since the last bytes arrived; then they
+  // are read as they stand (a lone ESC is ESC).
+  std::optional<std::string> next(InputTime now);
+  // While bytes wait for the rest of a sequence: the moment at which next()
+  // reads them as they stand.
+  std::optional<InputTime> decideAt() const;
+  // How many bytes are taken but not yet decoded.
+  std::size_t bytesWaiting() const { return buffer_.size() - start_; }
+
+ private:
+  std::string_view waiting() const;
+  bool frontIsIncomplete() const;
+  bool skipOverlong(std::string_view bytes, bool late);
+  void consume(std::size_t length);
+
+  std::chrono::milliseconds escapeDelay_;
+  std::vector<DescribedKey> described_;
+  std::string buffer_;
+  std::size_t start_ = 0;
+  InputTime lastArrival_{};
+  // Bytes before this index waited the escape delay before more came, so
+  // they are read without what came after them.
+  std::size_t settledEnd_ = 0;
+  // The rest of a sequence too long to keep is being passed over.
+  bool skipping_ = false;
 };
-std::span<const ModifiedKeyName> modifiedKeyNames();
-
-// The outcome of decoding: the key, if the inputs make one the console knows,
-// and how many of the inputs it took (1, or 2 for ESC and the input that came
-// at once after it).
-struct DecodedKey {
-  std::optional<std::string> key;
-  int inputsTaken = 1;
-};
-
-// Decodes the first input, or the first two when the first is ESC and a second
-// arrived at once with it (Alt with that key). inputs holds one or two inputs.
-DecodedKey decodeKey(std::span<const KeyInput> inputs,
-                     const std::vector<ModifiedKeyCode>& modifiedKeys);
 
 }  // namespace tarnwick

@@ -13,7 +13,7 @@ ScreenPlacement placeScreen(int terminalRows, int terminalColumns) {
 }
 
 std::string enlargeRequest(int terminalRows, int terminalColumns) {
-  std::string text = "Please make the terminal at least 80 x 25 (it is " +
+  std::string text = "Enlarge the terminal to 80 x 25 and the shell goes on (it is " +
                      std::to_string(terminalColumns) + " x " + std::to_string(terminalRows) + ")";
   if (terminalColumns >= 0 && text.size() > static_cast<std::size_t>(terminalColumns)) {
     text.resize(static_cast<std::size_t>(terminalColumns));

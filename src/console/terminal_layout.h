@@ -15,7 +15,8 @@ struct ScreenPlacement {
 
 ScreenPlacement placeScreen(int terminalRows, int terminalColumns);
 
-// The request shown in a terminal that is too small, cut to its width.
+// The request shown in a terminal that is too small, one line cut to its
+// width: the shell waits, and goes on once the terminal is large enough.
 std::string enlargeRequest(int terminalRows, int terminalColumns);
 
 // The terminal position (from 0) of the console's cursor: while a wrap is

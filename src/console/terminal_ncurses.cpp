@@ -6,17 +6,18 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <vector>
 
+#include "console/keys.h"
 #include "console/terminal_colours.h"
 #include "console/terminal_keys.h"
+#include "console/terminal_layout.h"
 #include "console/terminal_output.h"
 #include "console/terminal_setup.h"
 #include "console/terminal_signals.h"
@@ -25,8 +26,15 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kEscapeDelayMilliseconds = 25;
-constexpr char32_t kEscapeCharacter = 27;
+// Bytes read from the terminal at a time; a paste waits in the decoder.
+constexpr std::size_t kReadBytes = 256;
+// Reading stops while this much waits undecoded, so that a flood of input
+// costs no more memory than this.
+constexpr std::size_t kMostBytesWaiting = 4096;
+
+InputTime inputTimeNow() {
+  return std::chrono::duration_cast<InputTime>(std::chrono::steady_clock::now().time_since_epoch());
+}
 
 class NcursesTerminal : public Terminal {
  public:
@@ -49,8 +57,9 @@ class NcursesTerminal : public Terminal {
   void enterProgramMode();
   void leaveProgramMode();
 
-  std::optional<KeyInput> readInput();
-  std::optional<KeyInput> nextInput();
+  bool readInput();
+  std::optional<std::string> nextKey();
+  bool keyCounts(const std::string& key) const;
   void actOnSignals();
   void redrawAll();
   void takeNewSize();
@@ -60,15 +69,13 @@ class NcursesTerminal : public Terminal {
   TerminalStreams streams_;
   termios foundModes_;
   SCREEN* library_ = nullptr;
-  // Keys are read from a window that is never drawn in, so that reading
-  // never makes the library draw over the screen.
-  WINDOW* keys_ = nullptr;
   SignalWatch signals_;
   ColourDepth depth_ = ColourDepth::None;
   TerminalCapabilities capabilities_;
   TerminalOutputState output_;
-  std::vector<ModifiedKeyCode> modifiedKeys_;
-  std::deque<KeyInput> pending_;
+  KeyDecoder decoder_;
+  // A key decoded while waiting for input, not yet taken.
+  std::optional<std::string> pending_;
   Screen shown_;
   bool haveShown_ = false;
   bool restored_ = false;
@@ -76,8 +83,6 @@ class NcursesTerminal : public Terminal {
 
 NcursesTerminal::~NcursesTerminal() {
   restore();
-  if (keys_ != nullptr)
-    delwin(keys_);
   if (library_ != nullptr)
     delscreen(library_);
   closeStreams(streams_);
@@ -95,29 +100,18 @@ bool NcursesTerminal::start(std::string& whyNot) {
     return false;
   }
   set_term(library_);
-  keys_ = newwin(1, 1, 0, 0);
-  if (keys_ == nullptr) {
-    whyNot = "cannot open the terminal";
-    return false;
-  }
+  // Keys are read from the terminal's bytes by the backend itself; the
+  // library only sets the terminal's modes. Its cursor and keypad keys stay
+  // in the mode the terminal is in: the decoder reads both forms.
   raw();
   noecho();
   nonl();
-  intrflush(stdscr, FALSE);
-  for (WINDOW* window : {stdscr, keys_}) {
-    keypad(window, TRUE);
-    meta(window, TRUE);
-    nodelay(window, TRUE);
-  }
-  if (std::getenv("ESCDELAY") == nullptr)
-    set_escdelay(kEscapeDelayMilliseconds);
+  decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), describedKeys());
   // The library draws nothing but its blank screen on entering the
   // terminal's program mode; every frame is the backend's own output.
   depth_ = colourDepthFor(tigetnum("colors"));
   capabilities_ = capabilitiesFromTerminfo();
   curs_set(1);
-  modifiedKeys_ = lookUpModifiedKeys();
-  defineNormalCursorKeys();
   signals_.install(streams_.fd, foundModes_, crashResetText());
   enterProgramMode();
   return true;
@@ -128,7 +122,6 @@ bool NcursesTerminal::start(std::string& whyNot) {
 // afterwards is not known, so the next frame is drawn whole.
 void NcursesTerminal::enterProgramMode() {
   doupdate();
-  untouchwin(keys_);
   output_ = {};
 }
 
@@ -208,23 +201,57 @@ void NcursesTerminal::actOnSignals() {
     takeNewSize();
 }
 
-std::optional<KeyInput> NcursesTerminal::readInput() {
-  wint_t value = 0;
-  const int kind = wget_wch(keys_, &value);
-  if (kind == ERR)
-    return std::nullopt;
-  if (kind == KEY_CODE_YES)
-    return KeyInput::keyCode(static_cast<int>(value));
-  return KeyInput::character(static_cast<char32_t>(value));
+// Reads what the terminal has sent, without waiting, into the decoder; false
+// when nothing was there. A terminal that has hung up ends the program as
+// SIGHUP would.
+bool NcursesTerminal::readInput() {
+  if (decoder_.bytesWaiting() >= kMostBytesWaiting)
+    return false;
+  pollfd watched{streams_.fd, POLLIN, 0};
+  if (poll(&watched, 1, 0) <= 0)
+    return false;
+  if ((watched.revents & POLLIN) == 0) {
+    if ((watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+      throw SignalEnding{SIGHUP};
+    return false;
+  }
+  std::array<char, kReadBytes> bytes;
+  ssize_t got = -1;
+  do {
+    got = ::read(streams_.fd, bytes.data(), bytes.size());
+  } while (got < 0 && errno == EINTR);
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+    return false;
+  // Readable but nothing to read (end of file, or EIO once the far side has
+  // closed): the terminal is gone.
+  if (got <= 0)
+    throw SignalEnding{SIGHUP};
+  decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(got)), inputTimeNow());
+  return true;
 }
 
-std::optional<KeyInput> NcursesTerminal::nextInput() {
-  if (!pending_.empty()) {
-    const KeyInput input = pending_.front();
-    pending_.pop_front();
-    return input;
+// While the request to enlarge the terminal shows, keys were typed at a
+// screen nobody could see: only Ctrl+C, the break, still counts.
+bool NcursesTerminal::keyCounts(const std::string& key) const {
+  return placeScreen(LINES, COLS).fits || key == characterKey(key::kCtrlC);
+}
+
+// The next key that counts, from what waits in the decoder and what the
+// terminal has sent; never waits.
+std::optional<std::string> NcursesTerminal::nextKey() {
+  for (;;) {
+    // The rest of a sequence may be there already: read it before the
+    // decoder decides that what waits stands alone.
+    if (decoder_.decideAt())
+      readInput();
+    if (auto key = decoder_.next(inputTimeNow())) {
+      if (keyCounts(*key))
+        return key;
+      continue;
+    }
+    if (decoder_.decideAt() || !readInput())
+      return std::nullopt;
   }
-  return readInput();
 }
 
 // Blocks until the wake pipe (and, when asked, the terminal) is readable or
@@ -246,13 +273,18 @@ void NcursesTerminal::waitForInput() {
     return;
   for (;;) {
     actOnSignals();
-    if (!pending_.empty())
+    if (pending_ && !keyCounts(*pending_))
+      pending_.reset();
+    if (!pending_)
+      pending_ = nextKey();
+    if (pending_)
       return;
-    if (const auto input = readInput()) {
-      pending_.push_back(*input);
-      return;
+    // Bytes that may start a sequence wait no longer than the escape delay.
+    int timeout = -1;
+    if (const auto decideAt = decoder_.decideAt()) {
+      timeout = static_cast<int>(std::max<InputTime::rep>((*decideAt - inputTimeNow()).count(), 0));
     }
-    waitReadable(-1, true);
+    waitReadable(timeout, true);
   }
 }
 
@@ -260,23 +292,11 @@ std::optional<std::string> NcursesTerminal::takeKey() {
   if (restored_)
     return std::nullopt;
   actOnSignals();
-  while (const auto first = nextInput()) {
-    if (first->isKeyCode && first->value == KEY_RESIZE) {
-      takeNewSize();
-      continue;
-    }
-    std::vector<KeyInput> inputs{*first};
-    if (!first->isKeyCode && first->value == kEscapeCharacter) {
-      if (const auto next = nextInput())
-        inputs.push_back(*next);
-    }
-    const DecodedKey decoded = decodeKey(inputs, modifiedKeys_);
-    if (decoded.inputsTaken < static_cast<int>(inputs.size()))
-      pending_.push_front(inputs.back());
-    if (decoded.key)
-      return decoded.key;
-  }
-  return std::nullopt;
+  std::optional<std::string> key = std::move(pending_);
+  pending_.reset();
+  if (key && keyCounts(*key))
+    return key;
+  return nextKey();
 }
 
 void NcursesTerminal::beep() {

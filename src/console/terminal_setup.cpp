@@ -89,31 +89,14 @@ std::string crashResetText() {
          capabilityText("rmcup");
 }
 
-std::vector<ModifiedKeyCode> lookUpModifiedKeys() {
-  std::vector<ModifiedKeyCode> codes;
-  for (const ModifiedKeyName& named : modifiedKeyNames()) {
-    const char* sequence = tigetstr(named.name);
-    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1))
-      continue;
-    const int code = key_defined(sequence);
-    if (code > 0)
-      codes.push_back({code, named.scanCode});
+std::vector<DescribedKey> describedKeys() {
+  std::vector<DescribedKey> keys;
+  for (const KeyCapability& capability : keyCapabilities()) {
+    std::string sequence = capabilityText(capability.name.c_str());
+    if (!sequence.empty())
+      keys.push_back({std::move(sequence), capability.key});
   }
-  return codes;
-}
-
-void defineNormalCursorKeys() {
-  for (const char* name : {"kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend"}) {
-    const std::string keypadForm = capabilityText(name);
-    if (keypadForm.size() != 3 || keypadForm.compare(0, 2, "\x1bO") != 0)
-      continue;
-    const int code = key_defined(keypadForm.c_str());
-    if (code <= 0)
-      continue;
-    const std::string normalForm = std::string("\x1b[") + keypadForm[2];
-    if (key_defined(normalForm.c_str()) == 0)
-      define_key(normalForm.c_str(), code);
-  }
+  return keys;
 }
 
 void closeStreams(TerminalStreams& streams) {

@@ -37,11 +37,7 @@ void chooseCharacterEncoding();
 // What a crash writes to leave the terminal usable: attributes off, cursor
 // shown, keypad back to normal, the alternate screen left.
 std::string crashResetText();
-// The codes the library gave the modified keys the console knows.
-std::vector<ModifiedKeyCode> lookUpModifiedKeys();
-// Teaches the library the normal form of the cursor keys (ESC [ A) beside
-// the keypad-mode form it knows (ESC O A), for terminals that ignore keypad
-// mode; otherwise they would arrive as Alt+[ and a letter.
-void defineNormalCursorKeys();
+// The key sequences the terminal's description names, for the key decoder.
+std::vector<DescribedKey> describedKeys();
 
 }  // namespace tarnwick

@@ -1,64 +1,31 @@
-// Fuzzes the key decoder on arbitrary sequences of the terminal library's
-// inputs (key codes and characters), taken as the backend takes them: one
-// input, or ESC and the input that came with it, an input left untaken being
-// decoded next. Every key must be one character other than 0, or character 0
-// and a scan code of a PC key the console knows; a typed character gives
-// itself, its code page 437 code, or Backspace for DEL; ESC joins only the
-// input after it and then never gives ESC.
+// Fuzzes the key decoder on arbitrary terminal bytes. Every key must be one
+// character other than 0, or character 0 and a scan code of a PC key the
+// console knows; bytes without ESC give no key of the second kind; no byte
+// gives more than one key. The same bytes give the same keys whether they
+// come at once or in pieces within the escape delay, and once the delay has
+// passed nothing is left waiting. A control sequence is never typed: ESC [,
+// parameter and intermediate bytes and a final byte give at most one key,
+// never a character.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/keys.h"
-#include "console/terminal_glyphs.h"
 #include "console/terminal_keys.h"
 
 namespace {
 
 using namespace tarnwick;
+using namespace std::chrono_literals;
 
-constexpr char32_t kEscape = 27;
-constexpr char32_t kDelete = 127;
-// Code 255 shows as a blank and is typed as a no-break space.
-constexpr char32_t kNoBreakSpace = 0xA0;
-constexpr std::uint8_t kBlankCode = 255;
-constexpr std::size_t kBytesPerInput = 3;
+constexpr std::chrono::milliseconds kDelay = kDefaultEscapeDelay;
 
 void require(bool condition) {
   if (!condition)
     std::abort();
-}
-
-// Codes as the terminal library might assign them to the modified keys it
-// names, inside the range of codes the inputs below are drawn from.
-std::vector<ModifiedKeyCode> modifiedKeyCodes() {
-  std::vector<ModifiedKeyCode> codes;
-  int code = 0x230;
-  for (const ModifiedKeyName& name : modifiedKeyNames())
-    codes.push_back({code++, name.scanCode});
-  return codes;
-}
-
-// Three bytes an input: the first picks a small character (ESC among them),
-// any character value, a key code in the library's range, or any key code.
-KeyInput inputOf(const std::uint8_t* bytes) {
-  const std::uint32_t kind = bytes[0] & 3u;
-  const std::uint32_t high = bytes[0] >> 2;
-  const std::uint32_t low = static_cast<std::uint32_t>(bytes[1]) << 8 | bytes[2];
-  switch (kind) {
-    case 0:
-      return KeyInput::character(bytes[1]);
-    case 1:
-      return KeyInput::character(high << 16 | low);
-    case 2:
-      return KeyInput::keyCode(static_cast<int>(low & 0x3FF));
-    default:
-      return KeyInput{true, high << 26 | low << 10 | low};
-  }
 }
 
 bool isKnownScanCode(std::uint8_t code) {
@@ -76,7 +43,8 @@ bool isKnownScanCode(std::uint8_t code) {
       {scan::kLeft, scan::kLeft},
       {scan::kRight, scan::kRight},
       {scan::kEnd, scan::kAltF10},
-      {scan::kCtrlLeft, scan::kAltF12},
+      {scan::kCtrlLeft, scan::kAlt0},
+      {scan::kCtrlPageUp, scan::kAltF12},
   };
   for (const Range& range : kKnown) {
     if (code >= range.first && code <= range.last)
@@ -85,61 +53,105 @@ bool isKnownScanCode(std::uint8_t code) {
   return false;
 }
 
-void checkCharacterKey(char32_t typed, std::uint8_t code) {
-  if (typed == kDelete) {
-    require(code == static_cast<std::uint8_t>(key::kBackspace));
-  } else if (typed < 128) {
-    require(code == typed);
+void checkKey(const std::string& key) {
+  if (isExtendedKey(key)) {
+    require(isKnownScanCode(static_cast<std::uint8_t>(key[1])));
   } else {
-    require(code >= 128);
-    require(glyphOf(code) == typed || (code == kBlankCode && typed == kNoBreakSpace));
+    require(key.size() == 1 && key[0] != '\0');
   }
 }
 
-void checkKey(const std::vector<KeyInput>& inputs, const DecodedKey& decoded) {
-  require(decoded.inputsTaken >= 1 && decoded.inputsTaken <= static_cast<int>(inputs.size()));
-  const KeyInput& first = inputs[0];
-  const bool escapeFirst = !first.isKeyCode && first.value == kEscape;
-  require(decoded.inputsTaken == 1 || escapeFirst);
-  if (!decoded.key)
-    return;
-  const std::string& key = *decoded.key;
-  if (isExtendedKey(key)) {
-    require(isKnownScanCode(static_cast<std::uint8_t>(key[1])));
-    return;
+// A small generator of piece sizes and gaps, seeded by the input.
+struct Picker {
+  std::uint32_t state;
+  std::uint32_t below(std::uint32_t limit) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % limit;
   }
-  require(key.size() == 1 && key[0] != '\0');
-  // ESC with the next input is an Alt key or no key at all, never a character.
-  require(decoded.inputsTaken == 1);
-  const auto code = static_cast<std::uint8_t>(key[0]);
-  if (escapeFirst) {
-    require(code == kEscape);
-  } else if (first.isKeyCode) {
-    require(code == key::kBackspace || code == key::kEnter);
-  } else {
-    checkCharacterKey(first.value, code);
+};
+
+void take(KeyDecoder& decoder, InputTime now, std::vector<std::string>& keys) {
+  while (auto key = decoder.next(now))
+    keys.push_back(*key);
+}
+
+std::vector<std::string> keysAtOnce(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::vector<std::string> keys;
+  decoder.feed(bytes, 0ms);
+  take(decoder, 0ms, keys);
+  take(decoder, kDelay, keys);
+  return keys;
+}
+
+// Feeds the bytes in pieces, asking for keys after each, with gaps between
+// pieces below gapLimit, then waits out the delay; checks that nothing is
+// left.
+std::vector<std::string> keysInPieces(std::string_view bytes, Picker picker,
+                                      std::chrono::milliseconds gapLimit) {
+  KeyDecoder decoder;
+  std::vector<std::string> keys;
+  InputTime now{};
+  while (!bytes.empty()) {
+    const std::size_t length = 1 + picker.below(static_cast<std::uint32_t>(bytes.size()));
+    decoder.feed(bytes.substr(0, length), now);
+    bytes.remove_prefix(length);
+    take(decoder, now, keys);
+    now += std::chrono::milliseconds(picker.below(static_cast<std::uint32_t>(gapLimit.count())));
   }
+  now += kDelay;
+  take(decoder, now, keys);
+  require(decoder.bytesWaiting() == 0);
+  require(!decoder.decideAt());
+  require(!decoder.next(now + kDelay));
+  return keys;
+}
+
+// ESC [, the input as parameter and intermediate bytes (without rxvt's '$',
+// which ends a sequence after a number), a final byte, then z. With no
+// parameters, M (a mouse report, three bytes follow) and [ (the Linux
+// console's keys, one byte follows) would take the z.
+std::string controlSequenceOf(std::string_view bytes) {
+  std::string sequence = "\x1b[";
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+    char c = static_cast<char>(0x20 + (static_cast<unsigned char>(bytes[i]) % 0x20));
+    sequence += c == '$' ? '#' : c;
+  }
+  char final = static_cast<char>(0x40 + (static_cast<unsigned char>(bytes.back()) % 0x3F));
+  if (sequence.size() == 2 && (final == 'M' || final == '['))
+    final = 'A';
+  sequence += final;
+  sequence += 'z';
+  return sequence;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::vector<ModifiedKeyCode> modifiedKeys = modifiedKeyCodes();
-  std::deque<KeyInput> waiting;
-  for (std::size_t at = 0; at + kBytesPerInput <= size; at += kBytesPerInput)
-    waiting.push_back(inputOf(data + at));
+  if (size < 2)
+    return 0;
+  Picker picker{static_cast<std::uint32_t>(data[0]) << 8 | data[1]};
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+  if (bytes.empty())
+    return 0;
 
-  while (!waiting.empty()) {
-    std::vector<KeyInput> inputs{waiting.front()};
-    waiting.pop_front();
-    if (!inputs[0].isKeyCode && inputs[0].value == kEscape && !waiting.empty()) {
-      inputs.push_back(waiting.front());
-      waiting.pop_front();
-    }
-    const DecodedKey decoded = decodeKey(inputs, modifiedKeys);
-    checkKey(inputs, decoded);
-    if (decoded.inputsTaken < static_cast<int>(inputs.size()))
-      waiting.push_front(inputs.back());
+  const std::vector<std::string> atOnce = keysAtOnce(bytes);
+  require(atOnce.size() <= bytes.size());
+  const bool anyEscape = bytes.find('\x1b') != std::string_view::npos;
+  for (const std::string& key : atOnce) {
+    checkKey(key);
+    require(anyEscape || !isExtendedKey(key));
   }
+
+  require(keysInPieces(bytes, picker, kDelay) == atOnce);
+  for (const std::string& key : keysInPieces(bytes, picker, 3 * kDelay))
+    checkKey(key);
+
+  const std::vector<std::string> sequenceKeys =
+      keysInPieces(controlSequenceOf(bytes), picker, kDelay);
+  require(!sequenceKeys.empty() && sequenceKeys.back() == "z");
+  require(sequenceKeys.size() <= 2);
+  if (sequenceKeys.size() == 2)
+    require(isExtendedKey(sequenceKeys.front()));
   return 0;
 }

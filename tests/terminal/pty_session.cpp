@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,6 +225,24 @@ bool PtySession::waitForText(int row, int column, std::string_view text,
                              std::chrono::milliseconds patience) {
   const int length = static_cast<int>(text.size());
   return waitUntil([&] { return this->text(row, column, length).starts_with(text); }, patience);
+}
+
+bool PtySession::waitForInputTaken(std::chrono::milliseconds patience) {
+  char name[64];
+  if (master_ < 0 || ptsname_r(master_, name, sizeof name) != 0)
+    return false;
+  // The program's side of the terminal tells how much typed input waits there.
+  const int programSide = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (programSide < 0)
+    return false;
+  const bool taken = waitUntil(
+      [&] {
+        int waiting = 0;
+        return ioctl(programSide, FIONREAD, &waiting) == 0 && waiting == 0;
+      },
+      patience);
+  close(programSide);
+  return taken;
 }
 
 ShownCell PtySession::cell(int row, int column) const {

@@ -82,6 +82,8 @@ class PtySession {
   // Reads output until the condition holds; false when patience runs out.
   bool waitUntil(const std::function<bool()>& condition,
                  std::chrono::milliseconds patience = kPatience);
+  // Waits until the program has read every byte typed so far.
+  bool waitForInputTaken(std::chrono::milliseconds patience = kPatience);
   // Waits until text stands at (row, column), counted from 1.
   bool waitForText(int row, int column, std::string_view text,
                    std::chrono::milliseconds patience = kPatience);

@@ -190,18 +190,21 @@ TEST_F(DriverTest, ScreenIsCentredWithTheBorderColourAround) {
 TEST_F(DriverTest, TooSmallATerminalAsksToBeEnlargedUntilResized) {
   PtyProgram program;
   program.rows = 20;
-  program.columns = 70;
+  program.columns = 75;
   auto session = start(program);
-  ASSERT_TRUE(
-      session->waitForText(1, 1, "Please make the terminal at least 80 x 25 (it is 70 x 20)"))
+  ASSERT_TRUE(session->waitForText(
+      1, 1, "Enlarge the terminal to 80 x 25 and the shell goes on (it is 75 x 20)"))
       << session->rowText(1);
-  // Keys still work while the request shows.
-  EXPECT_EQ(keyNoted(*session, "x"), "78");
+  // Keys typed at the request are dropped, all but Ctrl+C; the note of Ctrl+C
+  // comes after the keys before it were read.
+  session->send("x\x1bOD\x03");
+  EXPECT_EQ(session->nextNote(), "03");
 
   session->resize(25, 80);
   ASSERT_TRUE(wholeScreenShown(*session)) << session->rowText(1);
-  EXPECT_EQ(session->text(20, 1, 6), "key 78");
+  EXPECT_EQ(session->text(20, 1, 6), "key 03");
   EXPECT_EQ(session->cell(1, 21).foreground, 16);
+  EXPECT_EQ(keyNoted(*session, "y"), "79");
 
   session->resize(30, 100);
   EXPECT_TRUE(wholeScreenShown(*session, 3, 11)) << session->rowText(3);

@@ -30,8 +30,11 @@ TEST(Layout, ScreenIsCentredOrDoesNotFit) {
 }
 
 TEST(Layout, EnlargeRequestNamesTheSizesAndFitsTheTerminal) {
-  EXPECT_EQ(enlargeRequest(20, 70), "Please make the terminal at least 80 x 25 (it is 70 x 20)");
-  EXPECT_EQ(enlargeRequest(10, 20), "Please make the term");
+  EXPECT_EQ(enlargeRequest(20, 70),
+            "Enlarge the terminal to 80 x 25 and the shell goes on (it is 70 x 20)");
+  EXPECT_EQ(enlargeRequest(24, 80),
+            "Enlarge the terminal to 80 x 25 and the shell goes on (it is 80 x 24)");
+  EXPECT_EQ(enlargeRequest(10, 20), "Enlarge the terminal");
   EXPECT_EQ(enlargeRequest(1, 0), "");
 }
 

@@ -296,9 +296,9 @@ TEST(TerminalOutput, FramesCentreTheScreenInItsBorderOrAskToEnlarge) {
   EXPECT_EQ(centred.cursor.column, 89);
 
   const TerminalFrame request = composeFrame(screen, 20, 70, k256);
-  EXPECT_EQ(request.at(0, 0), (TerminalCell{U'P', TerminalPen{}}));
+  EXPECT_EQ(request.at(0, 0), (TerminalCell{U'E', TerminalPen{}}));
   EXPECT_EQ(request.at(19, 69), (TerminalCell{U' ', TerminalPen{}}));
-  EXPECT_EQ(request.cursor.column, 57);
+  EXPECT_EQ(request.cursor.column, 69);
   EXPECT_TRUE(composeFrame(screen, 0, 0, k256).cells.empty());
 }
 
