@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/terminal_key_names.h"
+
 namespace tarnwick {
 
 // A moment on the caller's clock; only differences between moments count.
@@ -23,20 +25,6 @@ inline constexpr std::chrono::milliseconds kDefaultEscapeDelay{25};
 // The escape delay an ESCDELAY setting asks for (milliseconds), or the
 // default when it is unset or no number.
 std::chrono::milliseconds escapeDelayFrom(const char* setting);
-
-// A key sequence the terminal's description names, with the console's key.
-struct DescribedKey {
-  std::string sequence;
-  std::string key;
-};
-
-// The names of the key capabilities a terminal description may hold (kcuu1,
-// khome, kf1, kLFT5, ...), each with the console's key it stands for.
-struct KeyCapability {
-  std::string name;
-  std::string key;
-};
-std::vector<KeyCapability> keyCapabilities();
 
 class KeyDecoder {
  public:
