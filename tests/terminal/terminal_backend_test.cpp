@@ -242,6 +242,10 @@ TEST_F(DriverTest, TerminalKeysArriveAsTheConsolesKeys) {
       {"ctrl end", "\x1b[1;5F", "00 75"},
       {"ctrl page down", "\x1b[6;5~", "00 76"},
       {"shift tab", "\x1b[Z", "00 0F"},
+      {"home as tmux sends it", "\x1b[1~", "00 47"},
+      {"end as rxvt sends it", "\x1b[8~", "00 4F"},
+      {"F1 as the Linux console sends it", "\x1b[[A", "00 3B"},
+      {"an unknown sequence gives no key", "\x1b[99;7~z", "7A"},
       {"alt x", "\x1bx", "00 2D"},
       {"alt 1",
        "\x1b"

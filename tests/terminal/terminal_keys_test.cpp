@@ -130,6 +130,7 @@ TEST(KeyDecoder, XtermFunctionKeysWithEveryModifier) {
       {"alt F11", "\x1b[23;3~", {ext(0x8B)}},
       {"alt F12", "\x1b[24;3~", {ext(0x8C)}},
       {"ctrl shift F1 has no PC key", "\x1b[1;6P", {}},
+      {"alt shift F1 has no PC key", "\x1b[1;4P", {}},
       {"ctrl alt F5 has no PC key", "\x1b[15;7~", {}},
       {"all three with F5 have no PC key", "\x1b[15;8~", {}},
   };
@@ -312,6 +313,9 @@ TEST(KeyDecoder, TypedCharacters) {
 
 TEST(KeyDecoder, ALoneEscapeWaitsTheDelayThenIsEscape) {
   KeyDecoder decoder;
+  decoder.feed("", 0ms);
+  EXPECT_FALSE(decoder.next(0ms));
+  EXPECT_FALSE(decoder.decideAt());
   decoder.feed("\x1b", 100ms);
   EXPECT_FALSE(decoder.next(100ms));
   EXPECT_EQ(decoder.decideAt(), 125ms);
