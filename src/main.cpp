@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/terminal_ncurses.h"
 #include "dos/dos.h"
+#include "dos/long_work.h"
 #include "shell/shell.h"
 
 extern char** environ;
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     setup.environment.emplace_back(*variable);
   }
   Dos dos(std::move(setup));
+  // Long reads act on signals as they go, as the wait for a key does.
+  const ScopedLongWorkCheck signalsDuringLongWork([&terminal] { terminal->actOnSignals(); });
   Console console(*terminal);
   Shell shell(console, dos);
   shell.interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);

@@ -29,6 +29,7 @@ class ScriptedTerminal : public Terminal {
   void beep() override { ++beeps; }
   void pause(std::chrono::milliseconds duration) override;
   void restore() override { ++restores; }
+  void actOnSignals() override {}
 
   std::size_t waitingKeys() const { return keys_.size(); }
 

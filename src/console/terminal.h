@@ -36,6 +36,10 @@ class Terminal {
   virtual void pause(std::chrono::milliseconds duration) = 0;
   // Gives the terminal back as the program found it. Safe to call twice.
   virtual void restore() = 0;
+  // Acts at once on signals that came meanwhile, as the wait for input does:
+  // throws SignalEnding for one that ends the program, suspends, redraws.
+  // Never waits; long work calls it as it goes.
+  virtual void actOnSignals() = 0;
 };
 
 }  // namespace tarnwick

@@ -50,6 +50,7 @@ class NcursesTerminal : public Terminal {
   void beep() override;
   void pause(std::chrono::milliseconds duration) override;
   void restore() override;
+  void actOnSignals() override;
 
  private:
   void draw();
@@ -60,7 +61,6 @@ class NcursesTerminal : public Terminal {
   bool readInput();
   std::optional<std::string> nextKey();
   bool keyCounts(const std::string& key) const;
-  void actOnSignals();
   void redrawAll();
   void takeNewSize();
   void suspend();
@@ -180,6 +180,8 @@ void NcursesTerminal::suspend() {
 }
 
 void NcursesTerminal::actOnSignals() {
+  if (restored_)
+    return;
   const SignalNews news = signals_.take();
   if (news.ending != 0)
     throw SignalEnding{news.ending};

@@ -9,6 +9,7 @@
 #include "dos/failure.h"
 #include "dos/host_directory.h"
 #include "dos/host_files.h"
+#include "dos/long_work.h"
 #include "dos/program_loader.h"
 #include "dos/short_names.h"
 
@@ -182,6 +183,7 @@ DirectoryListing Dos::listDirectory(char drive) const {
   const auto shortNames = shortNamesOf(names);
   const bool atRoot = currentParts_.empty();
   for (const auto& entry : hostEntries) {
+    noteLongWork(kDirectoryEntryUnits);
     if (atRoot && (entry.name == "." || entry.name == ".."))
       continue;
     listing.entries.push_back({shortNames.at(entry.name), entry.attributes});

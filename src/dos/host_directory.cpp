@@ -14,6 +14,7 @@
 #include "dos/dos_names.h"
 #include "dos/failure.h"
 #include "dos/host_errors.h"
+#include "dos/long_work.h"
 #include "dos/short_names.h"
 
 namespace tarnwick {
@@ -33,9 +34,11 @@ bool isDotName(std::string_view name) {
 }
 
 // Calls each(name) for every entry; false with errno set when reading fails.
+// A directory of any size is long work.
 template <typename Each>
 bool forEachEntry(DIR* directory, Each&& each) {
   while (true) {
+    noteLongWork(kDirectoryEntryUnits);
     errno = 0;
     const dirent* entry = ::readdir(directory);
     if (entry == nullptr)

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "dos/dos_names.h"
+#include "dos/long_work.h"
 
 namespace tarnwick {
 namespace {
@@ -127,7 +128,11 @@ std::string shortNameFor(std::string_view hostName, const std::set<std::string>&
 }
 
 std::map<std::string, std::string> shortNamesOf(std::vector<std::string> hostNames) {
-  std::sort(hostNames.begin(), hostNames.end());
+  // The names of a large directory take long to sort.
+  std::sort(hostNames.begin(), hostNames.end(), [](const std::string& a, const std::string& b) {
+    noteLongWork(1);
+    return a < b;
+  });
   hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
 
   std::map<std::string, std::string> names;
@@ -136,6 +141,7 @@ std::map<std::string, std::string> shortNamesOf(std::vector<std::string> hostNam
   // already has; of names differing only in case the first in byte order
   // keeps the plain name.
   for (const auto& hostName : hostNames) {
+    noteLongWork(kDirectoryEntryUnits);
     if (isDotName(hostName)) {
       names[hostName] = hostName;
     } else if (auto own = ownShortName(hostName, taken)) {
@@ -147,6 +153,7 @@ std::map<std::string, std::string> shortNamesOf(std::vector<std::string> hostNam
   // a stem is taken, so the search for the next one starts after it.
   std::map<std::pair<std::string, std::string>, int> lastNumberOfStem;
   for (const auto& hostName : hostNames) {
+    noteLongWork(kDirectoryEntryUnits);
     if (names.count(hostName) != 0)
       continue;
     const AliasStem stem = aliasStemOf(hostName);

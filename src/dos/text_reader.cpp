@@ -5,12 +5,42 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "dos/failure.h"
 #include "dos/host_errors.h"
+#include "dos/long_work.h"
 
 namespace tarnwick {
+namespace {
+
+// The first byte in [from, to) that is not zero, or to: whole 64-byte blocks
+// are tested at once, as words, before the block that holds it is searched.
+const unsigned char* firstNonZero(const unsigned char* from, const unsigned char* to) {
+  constexpr std::size_t kWords = 8;
+  constexpr std::size_t kBlock = kWords * sizeof(std::uint64_t);
+  while (static_cast<std::size_t>(to - from) >= kBlock) {
+    std::uint64_t words[kWords];
+    std::memcpy(words, from, kBlock);
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : words)
+      any |= word;
+    if (any != 0)
+      break;
+    from += kBlock;
+  }
+  while (from < to && *from == 0)
+    ++from;
+  return from;
+}
+
+bool holds(const unsigned char* from, std::size_t count, unsigned char byte) {
+  return count > 0 && std::memchr(from, byte, count) != nullptr;
+}
+
+}  // namespace
 
 TextReader::TextReader(int fd) : fd_(fd) {}
 
@@ -32,10 +62,11 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
     inMemory_ = std::exchange(other.inMemory_, false);
     memory_ = std::move(other.memory_);
     memoryPosition_ = other.memoryPosition_;
-    buffer_ = other.buffer_;
+    buffer_ = std::move(other.buffer_);
     position_ = other.position_;
     filled_ = other.filled_;
     atEnd_ = other.atEnd_;
+    lineEndsSeen_ = other.lineEndsSeen_;
     other.close();
   }
   return *this;
@@ -52,25 +83,31 @@ void TextReader::close() {
   inMemory_ = false;
   memory_.clear();
   memoryPosition_ = 0;
+  std::vector<unsigned char>().swap(buffer_);
   position_ = filled_ = 0;
   atEnd_ = true;
 }
 
-// Refills the buffer from the file or from memory; false at the end. A read
-// error leaves the reader as it was, so that the next read tries again.
-bool TextReader::fill() {
+// Replaces the buffer by up to wanted bytes from the file or from memory;
+// false at the end. The long-work check runs first, so that when it throws
+// the reader stays as it was. A read error also leaves the reader as it was,
+// so that the next read tries again.
+bool TextReader::fill(std::size_t wanted) {
   if (atEnd_)
     return false;
+  noteLongWork(filled_);
+  if (buffer_.size() < wanted)
+    buffer_.resize(wanted);
   std::size_t count = 0;
   if (inMemory_) {
-    count = std::min(kBufferSize, memory_.size() - memoryPosition_);
+    count = std::min(wanted, memory_.size() - memoryPosition_);
     std::copy_n(memory_.begin() + static_cast<std::ptrdiff_t>(memoryPosition_), count,
                 buffer_.begin());
     memoryPosition_ += count;
   } else if (fd_ >= 0) {
     ssize_t got;
     do {
-      got = ::read(fd_, buffer_.data(), kBufferSize);
+      got = ::read(fd_, buffer_.data(), wanted);
     } while (got < 0 && errno == EINTR);
     if (got < 0)
       throw Failure(failureTextOf(errno));
@@ -83,8 +120,25 @@ bool TextReader::fill() {
   return filled_ > 0;
 }
 
+// The ordinary refill of kBufferSize bytes, every one of them noted.
+bool TextReader::refill() {
+  if (!fill(kBufferSize))
+    return false;
+  noteLineEndsFrom(0);
+  return true;
+}
+
+void TextReader::noteLineEndsFrom(std::size_t from) {
+  const unsigned char* start = buffer_.data() + from;
+  const std::size_t count = filled_ - from;
+  if (!lineEndsSeen_.carriageReturn)
+    lineEndsSeen_.carriageReturn = holds(start, count, '\r');
+  if (!lineEndsSeen_.lineFeed)
+    lineEndsSeen_.lineFeed = holds(start, count, '\n');
+}
+
 int TextReader::peek() {
-  if (position_ >= filled_ && !fill())
+  if (position_ >= filled_ && !refill())
     return kEnd;
   return buffer_[position_];
 }
@@ -94,6 +148,28 @@ int TextReader::next() {
   if (byte != kEnd)
     ++position_;
   return byte;
+}
+
+void TextReader::passZeroBytes() {
+  const unsigned char* start = buffer_.data();
+  position_ = static_cast<std::size_t>(firstNonZero(start + position_, start + filled_) - start);
+}
+
+// A block filled here is noted from its first byte that is not zero: the
+// zeros before it hold no line end.
+void TextReader::skipZeroBytes() {
+  passZeroBytes();
+  while (position_ >= filled_ && fill(kSkipBlockSize)) {
+    passZeroBytes();
+    noteLineEndsFrom(position_);
+  }
+}
+
+void TextReader::readOnForLineEnds() {
+  position_ = filled_;
+  while (!lineEndsSeen_.carriageReturn && fill(kSkipBlockSize))
+    noteLineEndsFrom(0);
+  position_ = filled_;
 }
 
 }  // namespace tarnwick

@@ -1,17 +1,29 @@
 // TextReader: sequential reading of one open file, byte by byte, through a
-// 512-byte buffer. It can also read bytes held in memory, so that the readers
-// of the menu file and of documents are tested without files.
+// 512-byte buffer. Runs of zero bytes can be passed over at memory speed, in
+// larger blocks. It notes which line-end bytes it has read, so that a caller
+// can tell how the file's lines end without reading it again. It can also
+// read bytes held in memory, so that the readers of the menu file and of
+// documents are tested without files.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tarnwick {
+
+// The line-end bytes met in what was read so far.
+struct LineEndsSeen {
+  bool carriageReturn = false;
+  bool lineFeed = false;
+};
 
 class TextReader {
  public:
   static constexpr std::size_t kBufferSize = 512;
+  // What one read asks for while zero bytes are passed over: a file of
+  // zeros (a sparse one) is read at the speed of the host, not of its calls.
+  static constexpr std::size_t kSkipBlockSize = std::size_t{256} << 10;
   static constexpr int kEnd = -1;  // the physical end of the file
 
   // Takes ownership of an open file descriptor.
@@ -29,22 +41,36 @@ class TextReader {
   int next();
   // The next byte without moving past it, or kEnd.
   int peek();
+  // Moves past every zero byte from here on, up to the next other byte or
+  // the end.
+  void skipZeroBytes();
+
+  // The line ends in every byte read from the file so far, taken or not
+  // (zero bytes passed over hold none).
+  const LineEndsSeen& lineEndsSeen() const { return lineEndsSeen_; }
+  // Reads on to the end, keeping nothing but lineEndsSeen, so that it covers
+  // the whole file; stops early once a carriage return has been seen.
+  void readOnForLineEnds();
 
   void close();
   bool isOpen() const { return fd_ >= 0 || inMemory_; }
 
  private:
   TextReader() = default;
-  bool fill();
+  bool fill(std::size_t wanted);
+  bool refill();
+  void noteLineEndsFrom(std::size_t from);
+  void passZeroBytes();
 
   int fd_ = -1;
   bool inMemory_ = false;
   std::string memory_;
   std::size_t memoryPosition_ = 0;
-  std::array<unsigned char, kBufferSize> buffer_{};
+  std::vector<unsigned char> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool atEnd_ = false;
+  LineEndsSeen lineEndsSeen_;
 };
 
 }  // namespace tarnwick

@@ -6,6 +6,7 @@
 
 #include "dos/dos_names.h"
 #include "dos/failure.h"
+#include "dos/long_work.h"
 #include "shell/painter.h"
 
 namespace tarnwick {
@@ -150,6 +151,7 @@ void listDirectory(Shell& shell, std::string_view driveSpec) {
   console.printLine(std::string{drive, ':', '\\'} + listing.currentDirectory);
   bool listedAny = false;
   for (const DosEntry& entry : listing.entries) {
+    noteLongWork(kDirectoryEntryUnits);
     if (!isListable(entry))
       continue;
     console.printText(listingField(entry));

@@ -16,8 +16,8 @@ constexpr int kLineFeed = '\n';
 constexpr int kQuote = '"';
 
 // The menu file as a stream of characters: bytes of value 0 are dropped
-// wherever they stand, and a Ctrl-Z is the end (it is never taken, so
-// everything after it stays unread).
+// wherever they stand (a run of them at once), and a Ctrl-Z is the end (it is
+// never taken, so everything after it stays unread).
 class MenuStream {
  public:
   explicit MenuStream(TextReader& reader) : reader_(reader) {}
@@ -29,7 +29,7 @@ class MenuStream {
         return TextReader::kEnd;
       if (byte != 0)
         return byte;
-      reader_.next();
+      reader_.skipZeroBytes();
     }
   }
 
@@ -290,25 +290,26 @@ void readMenu(ShellState& state, TextReader& reader) {
 
 Next loadMenuFile(Shell& shell) {
   return inOperation("loadMenuFile", [&] {
+    shell.menuFileLinesEndInLfAlone = false;
     OpenMenuFile file(shell.dos);
-    readMenu(shell.state, file.reader());
+    try {
+      readMenu(shell.state, file.reader());
+    } catch (const Failure&) {
+      shell.menuFileLinesEndInLfAlone = linesEndInLfAlone(file.reader());
+      throw;
+    }
     return Next::to(Step::PaintMenu);
   });
 }
 
-bool menuFileHasLfOnlyLines(Dos& dos) {
+bool linesEndInLfAlone(TextReader& reader) {
   try {
-    OpenMenuFile file(dos);
-    bool lineFeed = false;
-    for (int byte = file.reader().next(); byte != TextReader::kEnd; byte = file.reader().next()) {
-      if (byte == kCarriageReturn)
-        return false;
-      lineFeed = lineFeed || byte == kLineFeed;
-    }
-    return lineFeed;
+    reader.readOnForLineEnds();
   } catch (const Failure&) {
     return false;
   }
+  const LineEndsSeen& seen = reader.lineEndsSeen();
+  return seen.lineFeed && !seen.carriageReturn;
 }
 
 }  // namespace tarnwick

@@ -37,11 +37,13 @@ float storedEntryCount(double count);
 void readMenu(ShellState& state, TextReader& reader);
 
 // Reads the menu file into entryCount and the menu table; returns
-// Step::PaintMenu.
+// Step::PaintMenu. When the reading fails, notes in the shell whether the
+// file's lines end in LF alone before the failure goes on.
 Next loadMenuFile(Shell& shell);
 
-// True when the menu file has line feeds but no carriage return, so its
-// lines run together; false too when it cannot be read.
-bool menuFileHasLfOnlyLines(Dos& dos);
+// True when the reader's file has line feeds but no carriage return, so its
+// lines run together: what was read of it so far, and then the rest of it.
+// False too when the rest cannot be read.
+bool linesEndInLfAlone(TextReader& reader);
 
 }  // namespace tarnwick

@@ -70,7 +70,7 @@ std::string placedMessage(const Failure& failure) {
 // together for want of carriage returns.
 std::string endingMessage(Shell& shell, const Failure& failure) {
   std::string text = placedMessage(failure);
-  if (failure.operation == "loadMenuFile" && menuFileHasLfOnlyLines(shell.dos)) {
+  if (failure.operation == "loadMenuFile" && shell.menuFileLinesEndInLfAlone) {
     text += '\n';
     text += kLineEndHint;
   }

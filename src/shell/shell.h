@@ -25,6 +25,9 @@ struct Shell {
   bool interactive = true;
   std::chrono::milliseconds titlePause{1000};
   std::chrono::milliseconds endingPause{500};
+  // Set when reading the menu file failed and its lines end in LF alone: the
+  // ending then adds a hint on standard error.
+  bool menuFileLinesEndInLfAlone = false;
 };
 
 // How the program ends: its exit status and what to print on standard error

@@ -37,8 +37,7 @@ constexpr int kWaitRow = 12;
 constexpr int kWaitColumn = 15;
 
 void skipDroppedBytes(TextReader& reader) {
-  while (reader.peek() == kDroppedByte)
-    reader.next();
+  reader.skipZeroBytes();
 }
 
 void keepByte(std::string& line, int byte, std::size_t budget) {
@@ -183,9 +182,11 @@ std::string readDocumentLine(TextReader& reader, std::size_t& budget) {
     const int byte = reader.peek();
     if (byte == TextReader::kEnd || byte == kEndOfDocument)
       break;
-    reader.next();
-    if (byte == kDroppedByte)
+    if (byte == kDroppedByte) {
+      skipDroppedBytes(reader);
       continue;
+    }
+    reader.next();
     if (byte == kCarriageReturn && !afterLineFeed) {
       skipDroppedBytes(reader);
       if (reader.peek() == kLineFeed)
