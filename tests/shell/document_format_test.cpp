@@ -16,6 +16,10 @@ namespace {
 
 using namespace std::string_literals;
 
+std::string zeros(std::size_t count) {
+  return std::string(count, '\0');
+}
+
 // Every line of a document, read as a chunk reads them.
 std::vector<std::string> documentLines(std::string bytes, std::size_t budget = kMaxChunkBytes) {
   TextReader reader = TextReader::fromBytes(std::move(bytes));
@@ -57,6 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"NUL between LF and CR", "a\n\0\rb\r"s, {"a\n\rb"}},
         FormatCase{"trailing NULs are nothing", "one\r\n\0\0"s, {"one"}},
         FormatCase{"only NULs", "\0\0\0"s, {}},
+        FormatCase{"NUL runs across buffers, between CR and LF",
+                   "one" + zeros(TextReader::kBufferSize + 1) + "\r" +
+                       zeros(TextReader::kBufferSize - 1) + "\ntwo",
+                   {"one", "two"}},
+        FormatCase{"a NUL run across a skip block between LF and CR",
+                   "a\n" + zeros(TextReader::kSkipBlockSize + 5) + "\rb\r",
+                   {"a\n\rb"}},
+        FormatCase{"a byte at each place of a 64-byte block",
+                   zeros(63) + "x" + zeros(64) + "y" + zeros(65) + "z\r\n",
+                   {"xyz"}},
+        FormatCase{"Ctrl-Z after a NUL run", zeros(70000) + "\x1aone\r\n", {}},
+        FormatCase{"NULs to the end, past two blocks",
+                   "one\r\n" + zeros(2 * TextReader::kSkipBlockSize + 1),
+                   {"one"}},
         FormatCase{"Ctrl-Z first", "\x1aone\r\ntwo\r\n", {}},
         FormatCase{"Ctrl-Z in a line", "one\r\ntw\x1ao\r\nthree", {"one", "tw"}},
         FormatCase{"Ctrl-Z after a line end", "one\r\n\x1atwo", {"one"}},

@@ -15,6 +15,12 @@ namespace {
 
 using namespace std::string_literals;
 
+std::string zeros(std::size_t count) {
+  return std::string(count, '\0');
+}
+constexpr std::size_t kBuffer = TextReader::kBufferSize;
+constexpr std::size_t kBlock = TextReader::kSkipBlockSize;
+
 std::vector<std::string> itemsOf(std::string bytes, int count) {
   TextReader reader = TextReader::fromBytes(std::move(bytes));
   std::vector<std::string> items;
@@ -54,6 +60,10 @@ TEST(MenuItem, FollowsTheItemRules) {
       {"a CR after a run of LFs is dropped, the next one ends", "A\n\r\rB", {"A", "B"}},
       {"NUL bytes are dropped", "A\0B,c\0md\r\n"s, {"AB", "cmd"}},
       {"NUL bytes between CR and LF", "A\r\0\nB"s, {"A", "B"}},
+      {"NUL runs across buffers and blocks",
+       zeros(kBuffer - 1) + "A" + zeros(kBuffer + 1) + "B," + zeros(kBlock + 1) + "C\r\n",
+       {"AB", "C"}},
+      {"a NUL run between CR and LF", "A\r" + zeros(kBlock) + "\nB", {"A", "B"}},
       {"an empty line is an empty item", "A\r\n\r\nB", {"A", "", "B"}},
       {"letter case stays", "MiXeD", {"MiXeD"}},
       {"bytes above 127 are kept", "\xb0\xdb,\xff", {"\xb0\xdb", "\xff"}},
@@ -75,6 +85,8 @@ TEST(MenuItem, EndOfFileBeforeAnItemFails) {
                       1),
             inputPastEnd);
   EXPECT_EQ(failureOf("\0\0"s, 1), inputPastEnd);
+  EXPECT_EQ(failureOf(zeros(2 * kBlock + 3), 1), inputPastEnd);
+  EXPECT_EQ(failureOf("A," + zeros(kBlock) + "\x1a" + "B", 2), inputPastEnd);
 }
 
 TEST(MenuItem, CtrlZEndsTheFileForGood) {
@@ -266,6 +278,42 @@ TEST(MenuFile, LfOnlyLinesRunTogether) {
   EXPECT_THROW(readMenu(state, reader), Failure);
   EXPECT_FLOAT_EQ(state.entryCount, 2);
   EXPECT_EQ(itemsOf("2\nA\nB\nC\nD\n", 1).front(), "2ABCD");
+}
+
+struct HintCase {
+  const char* what;
+  std::string bytes;
+  bool lfAlone;
+};
+
+// Whether the lines of a menu file that failed to read end in LF alone: over
+// the whole file, what the reading took and what lay beyond where it stopped.
+TEST(MenuFile, TellsWhetherLinesEndInLfAloneOnceReadingFailed) {
+  const HintCase cases[] = {
+      {"LF-only lines", "2\nA\nB\nC\nD\n", true},
+      {"CR LF lines", "3\r\nA,a\r\n", false},
+      {"no line end", "3", false},
+      {"a CR among LF-only lines", "3\nA\rB\n", false},
+      {"LF-only lines behind a Ctrl-Z",
+       "\x1a"
+       "2\nA\nB\n",
+       true},
+      {"a CR behind a Ctrl-Z", "2\nA\nB\x1a\r\n", false},
+      {"a CR far behind a Ctrl-Z", "5\nA\nB\x1a" + std::string(3 * kBlock, 'x') + "\r", false},
+      {"an LF after a NUL run", "9" + zeros(kBlock + kBuffer) + "\n", true},
+      {"an LF after NULs to the end of a block", "9" + zeros(kBuffer + kBlock - 2) + "\n", true},
+      {"a CR after NULs behind a Ctrl-Z", "9\n\x1a" + zeros(kBlock) + "\r", false},
+      {"NULs at the end", "2\nA\n" + zeros(2 * kBlock), true},
+      {"an item beyond its memory, a CR after it",
+       "1\n" + std::string(kMaxMenuItemBytes + 1, 'x') + "\r\n", false},
+  };
+  for (const HintCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShellState state;
+    TextReader reader = TextReader::fromBytes(c.bytes);
+    EXPECT_THROW(readMenu(state, reader), Failure);
+    EXPECT_EQ(linesEndInLfAlone(reader), c.lfAlone);
+  }
 }
 
 // The demo disk's menu: every entry read, labels short enough for the box,
