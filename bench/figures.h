@@ -28,6 +28,24 @@ enum class Measure {
   LargeFirstPagePeakKiB,       // the same for the 1 GiB document
   SmallFirstPageAnonymousKiB,  // RssAnon then: memory not backed by a file
   LargeFirstPageAnonymousKiB,
+  // Long reads of 2 GiB of zeros: the time the read takes, its CPU time,
+  // the peak memory, and SIGTERM in the middle of the read to the end.
+  ZeroMenuMs,
+  ZeroMenuCpuMs,
+  ZeroMenuPeakKiB,
+  ZeroMenuSigtermMs,
+  LfMenuMs,  // LF-only lines ahead of the zeros: the failure has the hint
+  LfMenuCpuMs,
+  LfMenuPeakKiB,
+  LfMenuSigtermMs,
+  CtrlZMenuMs,  // a Ctrl-Z ahead of the zeros: the hint reads them
+  CtrlZMenuCpuMs,
+  CtrlZMenuPeakKiB,
+  CtrlZMenuSigtermMs,
+  ZeroDocumentMs,
+  ZeroDocumentCpuMs,
+  ZeroDocumentPeakKiB,
+  ZeroDocumentSigtermMs,
 };
 
 class Figures {

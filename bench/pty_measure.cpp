@@ -14,8 +14,10 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "figures.h"
+#include "long_reads.h"
 #include "program_runs.h"
 #include "result_table.h"
 #include "scratch_disk.h"
@@ -93,6 +95,37 @@ void measureOneRun(const Options& options, const Disks& disks, Figures& figures)
   }
 }
 
+// The long reads of 2 GiB of zeros: three menu files and a document.
+struct ZeroDisks {
+  std::vector<ZeroMenuFile> menus = zeroMenuFiles();
+  std::vector<fs::path> disks;  // one per menu file, then the document's
+};
+
+ZeroDisks makeZeroDisksIn(const fs::path& scratch) {
+  ZeroDisks zero;
+  std::fprintf(stderr, "writing the 2 GiB files of zeros (sparse)\n");
+  zero.disks = makeZeroDisks(scratch / "zeros", zero.menus);
+  return zero;
+}
+
+void measureLongReads(const Options& options, const ZeroDisks& zero, Figures& figures) {
+  for (std::size_t i = 0; i < zero.menus.size(); ++i)
+    measureZeroMenuFile(options.tarnwick, zero.disks[i], zero.menus[i], figures);
+  measureZeroDocument(options.tarnwick, zero.disks.back(), figures);
+}
+
+void printLongReads(const Figures& figures) {
+  std::printf(
+      "\nLong reads of 2 GiB of NUL bytes (sparse files, read through the host's page cache); "
+      "medians as above.\n\n");
+  printLongReadTable(figures, stdout);
+  std::printf(
+      "\nThe time to a menu file's failure leaves out the title pause of 1 s before the read.\n"
+      "CPU time is counted in clock ticks of %.0f ms. SIGTERM is sent once the program has read "
+      "%d MiB of the file and is still reading it.\n",
+      1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)), 64);
+}
+
 void printHeading(const Options& options) {
   std::printf(
       "Medians of %d runs in an 80 x 25 pseudo-terminal (TERM=xterm-256color, LANG=C.UTF-8); "
@@ -133,15 +166,18 @@ int main(int argc, char** argv) {
   try {
     const ScratchDirectory scratch;
     const Disks disks = makeDisks(scratch.path());
+    const ZeroDisks zeroDisks = makeZeroDisksIn(scratch.path());
     Figures figures;
     for (int run = 1; run <= options->runs; ++run) {
       std::fprintf(stderr, "run %d of %d\n", run, options->runs);
       measureOneRun(*options, disks, figures);
+      measureLongReads(*options, zeroDisks, figures);
     }
     figures.deriveFirstPageGrowth();
     printHeading(*options);
     printResultTable(figures, stdout);
     printNotes(*options);
+    printLongReads(figures);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "pty_measure: %s\n", error.what());
     return 1;

@@ -172,7 +172,92 @@ void printRule(const std::vector<std::size_t>& widths, std::FILE* out) {
   std::fprintf(out, "%s\n", line.c_str());
 }
 
+// The long reads, by what is read; each has the same four measures.
+struct LongReadRows {
+  const char* what;
+  Measure time;
+  const char* timeLabel;
+  Measure cpu;
+  Measure peak;
+  Measure sigterm;
+};
+
+const LongReadRows kLongReadRows[] = {
+    {"2 GiB of NULs as MENUFILE.TXT", Measure::ZeroMenuMs,
+     "end of the title pause to the failure, ms", Measure::ZeroMenuCpuMs, Measure::ZeroMenuPeakKiB,
+     Measure::ZeroMenuSigtermMs},
+    {"LF-only lines, then 2 GiB of NULs (the hint shows)", Measure::LfMenuMs,
+     "end of the title pause to the failure, ms", Measure::LfMenuCpuMs, Measure::LfMenuPeakKiB,
+     Measure::LfMenuSigtermMs},
+    {"a Ctrl-Z, then 2 GiB of NULs (the hint reads them)", Measure::CtrlZMenuMs,
+     "end of the title pause to the failure, ms", Measure::CtrlZMenuCpuMs,
+     Measure::CtrlZMenuPeakKiB, Measure::CtrlZMenuSigtermMs},
+    {"2 GiB of NULs as Tarnwick.txt", Measure::ZeroDocumentMs,
+     "ENTER on READ ME! to the end wait (no line to show), ms", Measure::ZeroDocumentCpuMs,
+     Measure::ZeroDocumentPeakKiB, Measure::ZeroDocumentSigtermMs},
+};
+
+constexpr Target kSigtermTarget{TargetKind::AtMost, 200, "<= 200"};
+
+std::vector<Row> rowsOf(const LongReadRows& read) {
+  return {
+      {read.time, read.timeLabel, 1, std::nullopt, kNoTarget},
+      {read.cpu, "  CPU time of the read, ms", 0, std::nullopt, kNoTarget},
+      {read.peak, "  peak memory (VmHWM), KiB", 0, std::nullopt, kNoTarget},
+      {read.sigterm, "  SIGTERM in the middle of the read to the end, ms", 1, std::nullopt,
+       kSigtermTarget},
+  };
+}
+
+// A table of label, the shell's figure, target and verdict; the figure is
+// aligned to the right.
+void printShellOnlyTable(const std::vector<Cells>& body, std::FILE* out) {
+  const Cells heading{"measure", "Tarnwick", "target", ""};
+  std::vector<std::size_t> widths(heading.size());
+  for (std::size_t column = 0; column < heading.size(); ++column) {
+    widths[column] = heading[column].size();
+    for (const Cells& cells : body)
+      widths[column] = std::max(widths[column], cells[column].size());
+  }
+  const auto printCells = [&](const Cells& cells) {
+    std::string line = "|";
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      // Appended piece by piece: GCC 12 at -O3 warns falsely of overlapping
+      // copies (-Wrestrict) in a chain of concatenations.
+      const std::size_t padding = widths[column] - cells[column].size();
+      line.push_back(' ');
+      line.append(column == 1 ? padding : 0, ' ');
+      line.append(cells[column]);
+      line.append(column == 1 ? 0 : padding, ' ');
+      line.append(" |");
+    }
+    std::fprintf(out, "%s\n", line.c_str());
+  };
+  printCells(heading);
+  std::string rule = "|";
+  for (std::size_t column = 0; column < widths.size(); ++column)
+    rule += std::string(widths[column] + 1, '-') + (column == 1 ? ":|" : "-|");
+  std::fprintf(out, "%s\n", rule.c_str());
+  for (const Cells& cells : body)
+    printCells(cells);
+}
+
 }  // namespace
+
+void printLongReadTable(const Figures& figures, std::FILE* out) {
+  std::vector<Cells> body;
+  for (const LongReadRows& read : kLongReadRows) {
+    std::string heading = "**";
+    heading.append(read.what).append("**");
+    body.push_back({heading, "", "", ""});
+    for (const Row& row : rowsOf(read)) {
+      body.push_back({row.label,
+                      formatted(figures.median(row.measure, Program::Tarnwick), row.decimals),
+                      row.target.text, verdict(figures, row)});
+    }
+  }
+  printShellOnlyTable(body, out);
+}
 
 void printResultTable(const Figures& figures, std::FILE* out) {
   const Cells heading{"measure", "Tarnwick", "dialog", "less", "Tarnwick / other", "target", ""};

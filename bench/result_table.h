@@ -12,4 +12,7 @@ namespace tarnwick::bench {
 // Prints the table in Markdown, its columns aligned for reading as text.
 void printResultTable(const Figures& figures, std::FILE* out);
 
+// The long reads of 2 GiB of zeros, a table of the shell's figures alone.
+void printLongReadTable(const Figures& figures, std::FILE* out);
+
 }  // namespace tarnwick::bench

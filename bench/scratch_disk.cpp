@@ -80,4 +80,15 @@ void writeDocument(const fs::path& file, std::uint64_t bytes) {
     throw systemError("fsync " + file.string());
 }
 
+void writeZeroRun(const fs::path& file, std::string_view before, std::uint64_t zeros) {
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(before.data(), static_cast<std::streamsize>(before.size()));
+    if (!out)
+      throw std::runtime_error("cannot write " + file.string());
+  }
+  if (truncate(file.c_str(), static_cast<off_t>(before.size() + zeros)) != 0)
+    throw systemError("truncate " + file.string());
+}
+
 }  // namespace tarnwick::bench

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 namespace tarnwick::bench {
 
@@ -33,5 +34,10 @@ std::filesystem::path makeMenuDisk(const std::filesystem::path& where, int entri
 // ("Line 1 of a generated document"), in large writes, and waits until it is
 // on disk so that no write-back disturbs what is measured after it.
 void writeDocument(const std::filesystem::path& file, std::uint64_t bytes);
+
+// Writes these bytes followed by a run of zero bytes of this length, the run
+// as a hole of a sparse file: it takes no disk space, and reading it costs
+// what the host's read of a hole costs.
+void writeZeroRun(const std::filesystem::path& file, std::string_view before, std::uint64_t zeros);
 
 }  // namespace tarnwick::bench

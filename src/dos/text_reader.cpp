@@ -62,7 +62,9 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
     inMemory_ = std::exchange(other.inMemory_, false);
     memory_ = std::move(other.memory_);
     memoryPosition_ = other.memoryPosition_;
-    buffer_ = std::move(other.buffer_);
+    small_ = other.small_;
+    block_ = std::move(other.block_);
+    inBlock_ = other.inBlock_;
     position_ = other.position_;
     filled_ = other.filled_;
     atEnd_ = other.atEnd_;
@@ -83,7 +85,8 @@ void TextReader::close() {
   inMemory_ = false;
   memory_.clear();
   memoryPosition_ = 0;
-  std::vector<unsigned char>().swap(buffer_);
+  block_.reset();
+  inBlock_ = false;
   position_ = filled_ = 0;
   atEnd_ = true;
 }
@@ -96,18 +99,18 @@ bool TextReader::fill(std::size_t wanted) {
   if (atEnd_)
     return false;
   noteLongWork(filled_);
-  if (buffer_.size() < wanted)
-    buffer_.resize(wanted);
+  inBlock_ = wanted > kBufferSize;
+  if (inBlock_ && !block_)
+    block_ = std::make_unique_for_overwrite<unsigned char[]>(kSkipBlockSize);
   std::size_t count = 0;
   if (inMemory_) {
     count = std::min(wanted, memory_.size() - memoryPosition_);
-    std::copy_n(memory_.begin() + static_cast<std::ptrdiff_t>(memoryPosition_), count,
-                buffer_.begin());
+    std::copy_n(memory_.begin() + static_cast<std::ptrdiff_t>(memoryPosition_), count, buffer());
     memoryPosition_ += count;
   } else if (fd_ >= 0) {
     ssize_t got;
     do {
-      got = ::read(fd_, buffer_.data(), wanted);
+      got = ::read(fd_, buffer(), wanted);
     } while (got < 0 && errno == EINTR);
     if (got < 0)
       throw Failure(failureTextOf(errno));
@@ -129,7 +132,7 @@ bool TextReader::refill() {
 }
 
 void TextReader::noteLineEndsFrom(std::size_t from) {
-  const unsigned char* start = buffer_.data() + from;
+  const unsigned char* start = buffer() + from;
   const std::size_t count = filled_ - from;
   if (!lineEndsSeen_.carriageReturn)
     lineEndsSeen_.carriageReturn = holds(start, count, '\r');
@@ -140,7 +143,7 @@ void TextReader::noteLineEndsFrom(std::size_t from) {
 int TextReader::peek() {
   if (position_ >= filled_ && !refill())
     return kEnd;
-  return buffer_[position_];
+  return buffer()[position_];
 }
 
 int TextReader::next() {
@@ -151,13 +154,18 @@ int TextReader::next() {
 }
 
 void TextReader::passZeroBytes() {
-  const unsigned char* start = buffer_.data();
+  const unsigned char* start = buffer();
   position_ = static_cast<std::size_t>(firstNonZero(start + position_, start + filled_) - start);
 }
 
-// A block filled here is noted from its first byte that is not zero: the
-// zeros before it hold no line end.
+// The larger blocks are read only once a whole ordinary buffer has been
+// zeros, so that a file without long runs keeps its small buffer. A block
+// filled here is noted from its first byte that is not zero: the zeros before
+// it hold no line end.
 void TextReader::skipZeroBytes() {
+  passZeroBytes();
+  if (position_ < filled_ || !refill())
+    return;
   passZeroBytes();
   while (position_ >= filled_ && fill(kSkipBlockSize)) {
     passZeroBytes();

@@ -6,9 +6,10 @@
 // documents are tested without files.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace tarnwick {
 
@@ -66,7 +67,13 @@ class TextReader {
   bool inMemory_ = false;
   std::string memory_;
   std::size_t memoryPosition_ = 0;
-  std::vector<unsigned char> buffer_;
+  unsigned char* buffer() { return inBlock_ ? block_.get() : small_.data(); }
+
+  // The buffer is small_, or block_ once zeros are passed over in blocks;
+  // block_ is made on the first such block and kept until the file closes.
+  std::array<unsigned char, kBufferSize> small_{};
+  std::unique_ptr<unsigned char[]> block_;
+  bool inBlock_ = false;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool atEnd_ = false;
