@@ -2,7 +2,8 @@
 // ENTER on READ ME! to the first page, and the peak memory of the process, for
 // 1 KiB, 100 MiB and 1 GiB of CR LF lines, and for 200 MiB with no line end,
 // which must end at the file reader's drive prompt as an "Out of memory"
-// failure in less than 24 MiB. Each run is a child process of its own, so
+// failure in less than 24 MiB; and the time to the end wait of a document of
+// 2 GiB of zeros (a sparse file), which shows no line. Each run is a child process of its own, so
 // that its peak memory (ru_maxrss) is its own. The documents are written to a
 // temporary directory and removed afterwards. Not run by the tests:
 // build/bench/viewer_bench [--benchmark_filter=...]
@@ -74,6 +75,19 @@ class BenchDisk {
   fs::path path_;
 };
 
+// What the document holds.
+enum class Content { Lines, OneLongLine, Zeros };
+
+// Writes the document; zeros as a sparse file, which takes no disk space.
+void writeContent(const BenchDisk& disk, std::uint64_t bytes, Content content) {
+  if (content != Content::Zeros) {
+    disk.writeDocument(bytes, content == Content::Lines);
+    return;
+  }
+  std::ofstream(disk.path() / kDocumentName, std::ios::binary).flush();
+  fs::resize_file(disk.path() / kDocumentName, bytes);
+}
+
 // The scripted terminal of a run: the colour answer, ENTER on Instructions
 // and on READ ME!, then the time until the shell next waits for a key.
 class FirstPageTerminal : public ScriptedTerminal {
@@ -103,6 +117,7 @@ struct RunReport {
   bool pageShown = false;    // row 3 holds the document's first line
   bool drivePrompt = false;  // the file reader's drive prompt is up
   bool outOfMemory = false;  // reading the document fails with "Out of memory"
+  bool endWait = false;      // the end wait is up, with nothing shown of the document
 };
 
 bool readingFailsWithOutOfMemory(Dos& dos) {
@@ -136,6 +151,8 @@ RunReport runShellToFirstPage(const fs::path& disk) {
   report.pageShown = screen.rowText(3).substr(2, 7) == "Line 1 ";
   report.drivePrompt = screen.rowText(24).rfind(kDrivePrompt, 0) == 0;
   report.outOfMemory = report.drivePrompt && readingFailsWithOutOfMemory(dos);
+  report.endWait = screen.rowText(23).find(shell.state.continueHint) != std::string::npos &&
+                   shell.state.lineBuffer.loadedCount == 0;
   return report;
 }
 
@@ -164,10 +181,28 @@ bool runInChild(const fs::path& disk, RunReport& report, double& peakMiB) {
   return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void runCase(benchmark::State& state, std::uint64_t bytes, bool lineEnds) {
+// Whether the run ended where the document leads: its first page, the drive
+// prompt of an "Out of memory" failure within the peak limit, or the end wait
+// of a document of zeros; the reason when it did not.
+const char* wrongEnding(Content content, const RunReport& report, double peakMiB) {
+  switch (content) {
+    case Content::Lines:
+      return report.pageShown ? nullptr : "the first page was not shown";
+    case Content::OneLongLine:
+      if (!(report.drivePrompt && report.outOfMemory))
+        return "did not end at the drive prompt as an Out of memory failure";
+      return peakMiB < kPeakLimitMiB ? nullptr : "peak memory of 24 MiB or more";
+    case Content::Zeros:
+      return report.endWait ? nullptr : "the end wait was not shown";
+  }
+  return "unknown content";
+}
+
+void runCase(benchmark::State& state, std::uint64_t bytes, Content content) {
   BenchDisk disk;
-  disk.writeDocument(bytes, lineEnds);
+  writeContent(disk, bytes, content);
   double highestPeakMiB = 0;
+  double firstRunMs = -1;
   for (auto _ : state) {
     RunReport report;
     double peakMiB = 0;
@@ -175,36 +210,36 @@ void runCase(benchmark::State& state, std::uint64_t bytes, bool lineEnds) {
       state.SkipWithError("the child run failed");
       return;
     }
-    if (lineEnds && !report.pageShown) {
-      state.SkipWithError("the first page was not shown");
-      return;
-    }
-    if (!lineEnds && !(report.drivePrompt && report.outOfMemory)) {
-      state.SkipWithError("did not end at the drive prompt as an Out of memory failure");
-      return;
-    }
-    if (!lineEnds && peakMiB >= kPeakLimitMiB) {
-      state.SkipWithError("peak memory of 24 MiB or more");
+    if (const char* wrong = wrongEnding(content, report, peakMiB)) {
+      state.SkipWithError(wrong);
       return;
     }
     state.SetIterationTime(report.secondsToFirstWait);
+    // The first run reads the file into the page cache (for a sparse file,
+    // pages of zeros made on the way); the later ones read it from there.
+    if (firstRunMs < 0)
+      firstRunMs = 1000 * report.secondsToFirstWait;
     highestPeakMiB = std::max(highestPeakMiB, peakMiB);
   }
   state.counters["peak_MiB"] = highestPeakMiB;
   state.counters["document_MiB"] = static_cast<double>(bytes) / kMiB;
+  state.counters["first_run_ms"] = firstRunMs;
 }
 
 void BM_FirstPage_1KiB(benchmark::State& state) {
-  runCase(state, kKiB, true);
+  runCase(state, kKiB, Content::Lines);
 }
 void BM_FirstPage_100MiB(benchmark::State& state) {
-  runCase(state, 100 * kMiB, true);
+  runCase(state, 100 * kMiB, Content::Lines);
 }
 void BM_FirstPage_1GiB(benchmark::State& state) {
-  runCase(state, 1024 * kMiB, true);
+  runCase(state, 1024 * kMiB, Content::Lines);
 }
 void BM_OutOfMemory_200MiBOneLine(benchmark::State& state) {
-  runCase(state, 200 * kMiB, false);
+  runCase(state, 200 * kMiB, Content::OneLongLine);
+}
+void BM_EndWait_2GiBOfZeros(benchmark::State& state) {
+  runCase(state, 2048 * kMiB, Content::Zeros);
 }
 
 BENCHMARK(BM_FirstPage_1KiB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -214,6 +249,7 @@ BENCHMARK(BM_OutOfMemory_200MiBOneLine)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_EndWait_2GiBOfZeros)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace tarnwick
