@@ -2,8 +2,10 @@
 // with dialog's menu and with less on the same documents, all on this
 // machine in the same run: the time to the first screen and to the full menu,
 // bytes for the menu and per key, ESC to exit, idle CPU, and the time to the
-// first page and the peak memory on a 1 KiB and a 1 GiB document. Every
-// figure is the median of several runs; the table goes to standard output.
+// first page and the peak memory on a 1 KiB and a 1 GiB document; and, in a
+// table of their own, long reads of 2 GiB of zeros as the menu file and as a
+// document. Every figure is the median of several runs; the tables go to
+// standard output.
 //
 //   pty_measure TARNWICK [--runs N] [--idle SECONDS] [--dialog PATH] [--less PATH]
 #include <unistd.h>
