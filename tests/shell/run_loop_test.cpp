@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
+#include "console/key_script.h"
 #include "scenario.h"
 #include "shell/shell.h"
 
@@ -27,6 +29,40 @@ TEST(RunLoop, RepaintingTheMenusDoesNotDeepenTheStack) {
   EXPECT_LE(depths.size(), 3u);
   EXPECT_GT(std::count(frames.begin(), frames.end(), frames.back()), 2 * kRounds);
   EXPECT_EQ(scenario.shell().state.documentMenu, 0);
+}
+
+// A failure that ends the shell names the operation it happened in, whichever
+// screen handed over to it.
+TEST(RunLoop, AnEndingFailureNamesItsOperation) {
+  struct Case {
+    const char* what;
+    const char* menuFile;  // none: no menu file
+    const char* keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a break at the colour question", nullptr, "Y<^C>", "*Break* in startShell"},
+      {"a missing menu file", nullptr, "Y<Enter>", "File not found in loadMenuFile"},
+      {"a missing program", "1\r\nRun,NOPE\r\n", "Y<Enter> <Enter>",
+       "File not found in runProgram"},
+      {"a break at the drive prompt", "0\r\n", "Y<Enter><Enter>   <Enter><^C>",
+       "*Break* in openFileReader"},
+      {"a break at the title prompt", "0\r\n", "Y<Enter><Enter>   <Enter>C<Enter><^C>",
+       "*Break* in openFileReader"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario scenario;
+    if (c.menuFile != nullptr)
+      scenario.writeFile("MENUFILE.TXT", c.menuFile);
+    for (std::string& key : keysOf(c.keys))
+      scenario.terminal.typeKey(std::move(key));
+    scenario.terminal.typeLater("k");
+    const Ending ending = scenario.run();
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_EQ(ending.message, c.message);
+    EXPECT_NE(scenario.rowWith(c.message), 0);
+  }
 }
 
 TEST(RunLoop, OtherExceptionsPassThrough) {
