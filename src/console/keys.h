@@ -1,9 +1,11 @@
 // Keys as the console hands them out: a text of one character, or of two,
 // character 0 and the PC keyboard's scan code, for keys that have no character
-// (cursor and function keys, Alt combinations).
+// (cursor and function keys, Alt combinations). Every key has a text name
+// ("<Enter>", "<Left>", "<^R>") for key scripts and messages.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,8 +79,25 @@ inline bool isExtendedKey(std::string_view k) {
   return k.size() == 2 && k[0] == '\0';
 }
 
+// The key texts of the keys the screens act on, as pollKey hands them out.
+namespace key_text {
+inline const std::string kSpace = characterKey(key::kSpace);
+inline const std::string kEnter = characterKey(key::kEnter);
+inline const std::string kEscape = characterKey(key::kEscape);
+}  // namespace key_text
+
 // The scan code of Alt with a letter, by the letter's position on the PC
 // keyboard (Alt+Q 0x10 ... Alt+M 0x32); 0 for a character that is no letter.
 std::uint8_t altLetterScanCode(char letter);
+
+// A key's text name: a named key in angle brackets ("<Enter>", "<Esc>",
+// "<Space>", "<Left>", "<CtrlF5>", "<AltQ>", "<Alt1>", "<^R>" for Ctrl with a
+// letter), any other typed character as itself. Empty for a text that is no
+// key the console hands out.
+std::string keyName(std::string_view key);
+
+// The key of a name in angle brackets, as keyName gives it ("<^H>" too, for
+// the key keyName calls "<BS>"); nothing for a name that no key has.
+std::optional<std::string> keyNamed(std::string_view name);
 
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "console/keys.h"
 #include "dos/failure.h"
 #include "shell/document_menu.h"
 #include "shell/painter.h"
@@ -11,9 +12,6 @@
 namespace tarnwick {
 namespace {
 
-constexpr const char* kSpaceKey = " ";
-constexpr const char* kEnterKey = "\r";
-constexpr const char* kEscKey = "\x1b";
 constexpr const char* kLabelIndent = "     ";
 constexpr int kProgramNotStartedStatus = 255;
 
@@ -68,11 +66,11 @@ Next menuKeyLoop(Shell& shell) {
   return inOperation("menuKeyLoop", [&] {
     for (;;) {
       const std::string key = shell.console.waitForKey();
-      if (key == kSpaceKey)
+      if (key == key_text::kSpace)
         moveSelection(shell);
-      if (key == kEnterKey)
+      if (key == key_text::kEnter)
         return executeEntry(shell);
-      if (key == kEscKey)
+      if (key == key_text::kEscape)
         return leaveMenu(shell);
     }
   });

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/keys.h"
 #include "dos/failure.h"
 #include "shell/painter.h"
 
@@ -95,12 +96,12 @@ enum class ViewerKey { Space, Escape };
 ViewerKey waitForViewerKey(Shell& shell) {
   for (;;) {
     const std::string key = shell.console.waitForKey();
-    if (key == " ") {
+    if (key == key_text::kSpace) {
       shell.console.clearScreen();
       shell.state.statusBarOnly = 0;
       return ViewerKey::Space;
     }
-    if (key == "\x1b") {
+    if (key == key_text::kEscape) {
       shell.dos.closeAll();
       shell.state.statusBarOnly = 0;
       shell.state.documentMenu = 0;

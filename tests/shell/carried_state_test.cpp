@@ -24,9 +24,9 @@ TEST(CarriedState, AfterAnEmptyDocumentTheMenusKeepCommandMode) {
   scenario.writeFile("NOTES.TXT", "Not a program\r\n");
   scenario.writeFile("Tarnwick.txt", "");
   scenario.then(openDocumentMenuEntry(1));
-  scenario.then({kSpaceKey});
-  scenario.then({kEscKey});
-  scenario.then({kSpaceKey, kEnterKey});
+  scenario.then({key_text::kSpace});
+  scenario.then({key_text::kEscape});
+  scenario.then({key_text::kSpace, key_text::kEnter});
   const Ending ending = scenario.run();
 
   EXPECT_TRUE(isViewerBackdrop(scenario.picture(1)));
@@ -45,9 +45,9 @@ TEST(CarriedState, ADocumentReadToAnExactEndBringsBackAllFourEntries) {
     ViewerScenario scenario(mainEntries);
     scenario.writeFile("Tarnwick.txt", numberedLines(14));
     scenario.then(openDocumentMenuEntry(1));
-    scenario.then({kSpaceKey});
-    scenario.then({kSpaceKey});
-    scenario.then({kSpaceKey, kSpaceKey, kSpaceKey, kEnterKey});
+    scenario.then({key_text::kSpace});
+    scenario.then({key_text::kSpace});
+    scenario.then({key_text::kSpace, key_text::kSpace, key_text::kSpace, key_text::kEnter});
     scenario.run();
 
     EXPECT_TRUE(isViewerBackdrop(scenario.picture(2))) << mainEntries;
@@ -60,7 +60,7 @@ TEST(CarriedState, EscFromAPageClosesTheDocumentAndEmptiesTheLineBuffer) {
   ViewerScenario scenario;
   scenario.writeFile("Tarnwick.txt", numberedLines(250));
   scenario.then(openDocumentMenuEntry(1));
-  scenario.then({kEscKey}, [&] { EXPECT_EQ(scenario.disk.dos().openFileCount(), 1); });
+  scenario.then({key_text::kEscape}, [&] { EXPECT_EQ(scenario.disk.dos().openFileCount(), 1); });
   scenario.run();
 
   EXPECT_TRUE(isDocumentMenu(scenario.last()));
@@ -73,8 +73,8 @@ TEST(CarriedState, EscFromTheEndWaitEmptiesTheLineBuffer) {
   ViewerScenario scenario;
   scenario.writeFile("Tarnwick.txt", numberedLines(14));
   scenario.then(openDocumentMenuEntry(1));
-  scenario.then({kSpaceKey});
-  scenario.then({kEscKey});
+  scenario.then({key_text::kSpace});
+  scenario.then({key_text::kEscape});
   scenario.run();
 
   EXPECT_TRUE(isViewerBackdrop(scenario.picture(2)));
@@ -86,8 +86,8 @@ TEST(CarriedState, OnceTheViewerHasStartedFailuresLandAtTheDrivePrompt) {
   ViewerScenario scenario(1);
   scenario.then(openDocumentMenuEntry(2));  // no Catalog.txt on the disk
   scenario.thenLine("Q");
-  scenario.then({kEscKey});
-  scenario.then({kSpaceKey, kEnterKey});  // PROG1.EXE is missing too
+  scenario.then({key_text::kEscape});
+  scenario.then({key_text::kSpace, key_text::kEnter});  // PROG1.EXE is missing too
   const Ending ending = scenario.run();
 
   EXPECT_TRUE(isDrivePrompt(scenario.picture(1))) << scenario.picture(1).dump();

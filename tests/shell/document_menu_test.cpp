@@ -13,7 +13,7 @@ namespace {
 TEST(DocumentMenu, ListsItsFourEntriesWhateverTheMainMenuHeld) {
   for (int mainEntries : {0, 1, 9}) {
     ViewerScenario scenario(mainEntries);
-    scenario.then({kEnterKey});
+    scenario.then({key_text::kEnter});
     scenario.run();
     const Screen& menu = scenario.last();
     EXPECT_TRUE(isDocumentMenu(menu)) << mainEntries << "\n" << menu.dump();
@@ -63,8 +63,8 @@ TEST(DocumentMenu, RowsWithoutADocumentKeepTheDocumentShownLast) {
 
 TEST(DocumentMenu, EscReadsTheMenuFileChangedMeanwhile) {
   ViewerScenario scenario(1);
-  scenario.then({kEnterKey});
-  scenario.then({kEscKey}, [&] { scenario.writeFile("MENUFILE.TXT", menuFileOf(3)); });
+  scenario.then({key_text::kEnter});
+  scenario.then({key_text::kEscape}, [&] { scenario.writeFile("MENUFILE.TXT", menuFileOf(3)); });
   scenario.run();
   const Screen& mainMenu = scenario.last();
   EXPECT_EQ(trimmedText(mainMenu, 10, 35, 50), "Instructions");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/keys.h"
 #include "dos/failure.h"
 #include "scenario.h"
 #include "shell/shell.h"
@@ -114,7 +115,7 @@ TEST(MenuFileFailure, GoesToTheFileReaderOnceArmed) {
 TEST(Break, EndsTheShellEvenOnceArmed) {
   Scenario scenario;
   scenario.shell().state.failureHandlerArmed = 1;
-  scenario.terminal.type({"Y", "\x03"});
+  scenario.terminal.type({"Y", characterKey(key::kCtrlC)});
   scenario.terminal.typeLater("k");
   const Ending ending = scenario.run();
   EXPECT_EQ(ending.status, 1);

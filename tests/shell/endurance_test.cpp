@@ -20,10 +20,21 @@ namespace {
 // left by SPACE, a long one left by ESC from its first page, the file reader
 // left by Q, and ESC from the document menu.
 const std::vector<std::string> kRound = {
-    kEnterKey, kEnterKey, kSpaceKey, kSpaceKey, kSpaceKey,             // READ ME to its end
-    kSpaceKey, kEnterKey, kEscKey,                                     // Catalog, ESC
-    kSpaceKey, kSpaceKey, kSpaceKey, kEnterKey, "q",       kEnterKey,  // FILE READER, Q
-    kEscKey,                                                           // the main menu
+    key_text::kEnter,
+    key_text::kEnter,
+    key_text::kSpace,
+    key_text::kSpace,
+    key_text::kSpace,  // READ ME to its end
+    key_text::kSpace,
+    key_text::kEnter,
+    key_text::kEscape,  // Catalog, ESC
+    key_text::kSpace,
+    key_text::kSpace,
+    key_text::kSpace,
+    key_text::kEnter,
+    "q",
+    key_text::kEnter,   // FILE READER, Q
+    key_text::kEscape,  // the main menu
 };
 constexpr int kRounds = 10000;
 
@@ -46,7 +57,7 @@ class RoundsTerminal : public ScriptedTerminal {
     if (waitingKeys() > 0)
       return;
     if (!answered_) {
-      type({"N", kEnterKey});
+      type({"N", key_text::kEnter});
       answered_ = true;
       return;
     }

@@ -153,10 +153,10 @@ TEST(FileReader, ADocumentReadToItsEndIsShownOnceMore) {
     scenario.then(openDocumentMenuEntry(afterFailure ? 2 : 4));  // no Catalog.txt
     scenario.thenLine("C");
     scenario.thenLine("doc.txt");
-    scenario.then({kSpaceKey});
-    scenario.then({kSpaceKey});
-    scenario.then({kSpaceKey});
-    scenario.then({kSpaceKey});
+    scenario.then({key_text::kSpace});
+    scenario.then({key_text::kSpace});
+    scenario.then({key_text::kSpace});
+    scenario.then({key_text::kSpace});
     scenario.run();
 
     ASSERT_EQ(scenario.pictureCount(), 8u);

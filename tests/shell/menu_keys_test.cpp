@@ -5,15 +5,16 @@
 #include <sys/stat.h>
 #include <string>
 
+#include "console/key_script.h"
 #include "scenario.h"
 
 namespace tarnwick::testing {
 namespace {
 
 constexpr const char* kFourEntries = "3\r\nAlpha,A\r\nBeta,B\r\nGamma,C\r\n";
-constexpr const char* kSpace = " ";
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
+using key_text::kEnter;
+using key_text::kEscape;
+using key_text::kSpace;
 
 struct Colours {
   int foreground;
@@ -111,8 +112,8 @@ TEST(MenuKeyLoop, OtherKeysDoNothing) {
 
   Scenario scenario;
   startMenu(scenario, "Y", kFourEntries);
-  scenario.terminal.type({"a", "Z", "7", "\t", "\b", std::string("\0H", 2), std::string("\0P", 2),
-                          std::string("\0;", 2), std::string("\0D", 2), std::string("\0\x1e", 2)});
+  for (std::string& key : keysOf("aZ7<Tab><BS><Up><Down><F1><F10><AltA>"))
+    scenario.terminal.typeKey(std::move(key));
   EXPECT_EQ(scenario.run().status, -1);
   EXPECT_EQ(scenario.terminal.waitingKeys(), 0u);
   EXPECT_EQ(scenario.screen(), untouched.screen());
@@ -137,7 +138,7 @@ TEST(LeaveMenu, EscClearsInTheColoursLastSetAndEndsWithZero) {
     startMenu(scenario, "Y", c.menuFile);
     for (int i = 0; i < c.spaces; ++i)
       scenario.terminal.typeKey(kSpace);
-    scenario.terminal.typeKey(kEsc);
+    scenario.terminal.typeKey(kEscape);
     const Ending ending = scenario.run();
     EXPECT_EQ(ending.status, 0);
     EXPECT_TRUE(ending.message.empty());
@@ -163,7 +164,7 @@ TEST(LeaveMenu, EscInTheDocumentMenuReadsTheMenuFileAgain) {
 TEST(LeaveMenu, EscInTheDocumentMenuBringsBackTheFileEntries) {
   Scenario scenario;
   startMenu(scenario, "Y", "2\r\nAlpha,A\r\nBeta,B\r\n");
-  scenario.terminal.type({kEnter, kEsc});
+  scenario.terminal.type({kEnter, kEscape});
   EXPECT_EQ(scenario.run().status, -1);
   EXPECT_EQ(scenario.shell().state.documentMenu, 0);
   EXPECT_FLOAT_EQ(scenario.shell().state.entryCount, 2);

@@ -19,7 +19,7 @@ TEST(RunLoop, RepaintingTheMenusDoesNotDeepenTheStack) {
   scenario.typeLine("Y");
   constexpr int kRounds = 2000;
   for (int round = 0; round < kRounds; ++round)
-    scenario.terminal.type({"\r", "\x1b"});
+    scenario.terminal.type({key_text::kEnter, key_text::kEscape});
   EXPECT_EQ(scenario.run().status, -1);
   const std::vector<std::uintptr_t>& frames = scenario.terminal.waitFrames;
   ASSERT_GT(frames.size(), static_cast<std::size_t>(kRounds));

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "console/keys.h"
+
 namespace tarnwick::testing {
 
 void ScenarioTerminal::waitForInput() {
@@ -51,7 +53,7 @@ Ending Scenario::run() {
 
 void Scenario::typeLine(std::string_view text) {
   terminal.typeText(text);
-  terminal.typeKey("\r");
+  terminal.typeKey(key_text::kEnter);
 }
 
 int Scenario::rowWith(std::string_view text) const {

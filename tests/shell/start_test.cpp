@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/keys.h"
 #include "scenario.h"
 
 namespace tarnwick::testing {
@@ -101,7 +102,7 @@ TEST(TitleScreen, KeysTypedDuringThePauseReachTheMenu) {
   Scenario scenario;
   scenario.writeFile("MENUFILE.TXT", "1\r\nEntry,CMD\r\n");
   scenario.typeLine("Y");
-  scenario.terminal.type({" ", "\x1b"});
+  scenario.terminal.type({key_text::kSpace, key_text::kEscape});
   const Ending ending = scenario.run();
   EXPECT_EQ(ending.status, 0);
   // ESC cleared the screen in the selected pair that SPACE set: red.

@@ -35,14 +35,14 @@ void PictureTerminal::show(const Screen& screen) {
 
 ViewerScenario::ViewerScenario(int menuEntries) {
   writeFile("MENUFILE.TXT", menuFileOf(menuEntries));
-  then({"N", kEnterKey});
+  then({"N", key_text::kEnter});
 }
 
 void ViewerScenario::thenLine(std::string_view text) {
   std::vector<std::string> keys;
   for (char c : text)
     keys.emplace_back(1, c);
-  keys.push_back(kEnterKey);
+  keys.push_back(key_text::kEnter);
   then(std::move(keys));
 }
 
@@ -55,10 +55,10 @@ Ending ViewerScenario::run() {
 }
 
 std::vector<std::string> openDocumentMenuEntry(int entry) {
-  std::vector<std::string> keys{kEnterKey};
+  std::vector<std::string> keys{key_text::kEnter};
   for (int k = 1; k < entry; ++k)
-    keys.push_back(kSpaceKey);
-  keys.push_back(kEnterKey);
+    keys.push_back(key_text::kSpace);
+  keys.push_back(key_text::kEnter);
   return keys;
 }
 

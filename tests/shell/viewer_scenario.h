@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/scripted_terminal.h"
 #include "scenario.h"
 #include "shell/shell.h"
 
 namespace tarnwick::testing {
-
-inline const std::string kSpaceKey = " ";
-inline const std::string kEnterKey = "\r";
-inline const std::string kEscKey = "\x1b";
 
 // Keys handed out a group at a time: when the shell waits and the group is
 // used up, the screen is kept as a picture and the next group is queued

@@ -49,7 +49,7 @@ TEST_P(Paging, ShowsThePagesInOrder) {
   scenario.writeFile("Tarnwick.txt", numberedLines(paging.lines));
   scenario.then(openDocumentMenuEntry(1));
   for (std::size_t k = 1; k < paging.pages.size(); ++k)
-    scenario.then({kSpaceKey});
+    scenario.then({key_text::kSpace});
   scenario.run();
 
   ASSERT_EQ(scenario.pictureCount(), paging.pages.size() + 1);
@@ -86,8 +86,8 @@ TEST(Viewer, ShowsTheWaitMessageWhileTheNextChunkLoads) {
   scenario.writeFile("Tarnwick.txt", numberedLines(201));
   scenario.then(openDocumentMenuEntry(1));
   for (int page = 1; page < 15; ++page)
-    scenario.then({kSpaceKey});
-  scenario.then({kSpaceKey}, [&] { scenario.terminal.keepEveryShow = true; });
+    scenario.then({key_text::kSpace});
+  scenario.then({key_text::kSpace}, [&] { scenario.terminal.keepEveryShow = true; });
   scenario.run();
 
   ASSERT_FALSE(scenario.terminal.everyShow.empty());
@@ -105,10 +105,10 @@ TEST(Viewer, APageShowsNoLineOfTheDocumentShownBefore) {
   scenario.writeFile("Catalog.txt", numberedLines(15, 1, "Entry"));
   scenario.then(openDocumentMenuEntry(1));
   for (int page = 1; page <= 14; ++page)
-    scenario.then({kSpaceKey});           // the end wait after page 14
-  scenario.then({kSpaceKey});             // back to the document menu
-  scenario.then({kSpaceKey, kEnterKey});  // Catalog
-  scenario.then({kSpaceKey});
+    scenario.then({key_text::kSpace});                  // the end wait after page 14
+  scenario.then({key_text::kSpace});                    // back to the document menu
+  scenario.then({key_text::kSpace, key_text::kEnter});  // Catalog
+  scenario.then({key_text::kSpace});
   scenario.run();
 
   EXPECT_TRUE(isDocumentMenu(scenario.picture(16)));
@@ -180,7 +180,8 @@ TEST(Viewer, OtherKeysAtAKeyWaitDoNothing) {
   ViewerScenario scenario;
   scenario.writeFile("Tarnwick.txt", numberedLines(20));
   scenario.then(openDocumentMenuEntry(1));
-  scenario.then({kEnterKey, "a", "1", "\t", extendedKey(scan::kDown), extendedKey(scan::kF1)});
+  scenario.then(
+      {key_text::kEnter, "a", "1", "\t", extendedKey(scan::kDown), extendedKey(scan::kF1)});
   scenario.run();
   EXPECT_EQ(scenario.picture(2), scenario.picture(1));
   EXPECT_EQ(pageRows(scenario.picture(2)), expectedPage(1, 14));
