@@ -23,7 +23,7 @@
 #include "console/scripted_terminal.h"
 #include "dos/dos.h"
 #include "dos/failure.h"
-#include "shell/shell.h"
+#include "shell/run_loop.h"
 #include "shell/viewer.h"
 
 namespace tarnwick {

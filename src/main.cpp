@@ -11,7 +11,7 @@
 #include "console/terminal_ncurses.h"
 #include "dos/dos.h"
 #include "dos/long_work.h"
-#include "shell/shell.h"
+#include "shell/run_loop.h"
 
 extern char** environ;
 

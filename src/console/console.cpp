@@ -132,6 +132,11 @@ void Console::show() {
   terminal_.show(screen_);
 }
 
+void Console::handOverTerminal() {
+  show();
+  terminal_.restore();
+}
+
 void Console::beep(int times) {
   for (int i = 0; i < times; ++i)
     terminal_.beep();

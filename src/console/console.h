@@ -51,10 +51,12 @@ class Console {
   void pause(std::chrono::milliseconds duration);
   // Sends the screen to the terminal (only what changed).
   void show();
+  // Shows the screen and gives the terminal back as the program found it:
+  // the console's last act before another program takes the process over.
+  void handOverTerminal();
 
   const Screen& screen() const { return screen_; }
   Screen& screen() { return screen_; }
-  Terminal& terminal() { return terminal_; }
 
  private:
   void writePrompt(std::string_view prompt, bool questionMark);

@@ -142,10 +142,9 @@ Next openFileReader(Shell& shell, ViewerOrigin origin) {
 
 void listDirectory(Shell& shell, std::string_view driveSpec) {
   if (driveSpec.size() != 2 || driveSpec[1] != ':')
-    throw Failure(failure_text::kBadFileName, "listDirectory");
+    throw Failure(failure_text::kBadFileName);
   const char drive = driveSpec[0];
-  const DirectoryListing listing =
-      inOperation("listDirectory", [&] { return shell.dos.listDirectory(drive); });
+  const DirectoryListing listing = shell.dos.listDirectory(drive);
 
   Console& console = shell.console;
   console.printLine(std::string{drive, ':', '\\'} + listing.currentDirectory);
@@ -159,7 +158,7 @@ void listDirectory(Shell& shell, std::string_view driveSpec) {
     listedAny = true;
   }
   if (!listedAny)
-    throw Failure(failure_text::kFileNotFound, "listDirectory");
+    throw Failure(failure_text::kFileNotFound);
   console.printLine("");
   console.printLine(freeSpaceLine(listing.freeBytes));
 }

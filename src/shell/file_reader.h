@@ -12,7 +12,8 @@ namespace tarnwick {
 
 Next openFileReader(Shell& shell, ViewerOrigin origin);
 // Prints the listing of the current directory of the drive that driveSpec ("C:")
-// names, at the cursor in the current colours.
+// names, at the cursor in the current colours. openFileReader takes its
+// failures itself: they bring the drive prompt back.
 void listDirectory(Shell& shell, std::string_view driveSpec);
 // The 18-character field of one listed entry ("LETTER  .TXT      ").
 std::string listingField(const DosEntry& entry);

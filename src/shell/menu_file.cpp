@@ -289,17 +289,15 @@ void readMenu(ShellState& state, TextReader& reader) {
 }
 
 Next loadMenuFile(Shell& shell) {
-  return inOperation("loadMenuFile", [&] {
-    shell.menuFileLinesEndInLfAlone = false;
-    OpenMenuFile file(shell.dos);
-    try {
-      readMenu(shell.state, file.reader());
-    } catch (const Failure&) {
-      shell.menuFileLinesEndInLfAlone = linesEndInLfAlone(file.reader());
-      throw;
-    }
-    return Next::to(Step::PaintMenu);
-  });
+  shell.menuFileLinesEndInLfAlone = false;
+  OpenMenuFile file(shell.dos);
+  try {
+    readMenu(shell.state, file.reader());
+  } catch (const Failure&) {
+    shell.menuFileLinesEndInLfAlone = linesEndInLfAlone(file.reader());
+    throw;
+  }
+  return Next::to(Step::PaintMenu);
 }
 
 bool linesEndInLfAlone(TextReader& reader) {

@@ -6,7 +6,6 @@
 
 #include "console/keys.h"
 #include "dos/failure.h"
-#include "shell/document_menu.h"
 #include "shell/painter.h"
 
 namespace tarnwick {
@@ -63,17 +62,15 @@ bool isBelow(std::int16_t row, float entryCount, int rowsPastCount) {
 }  // namespace
 
 Next menuKeyLoop(Shell& shell) {
-  return inOperation("menuKeyLoop", [&] {
-    for (;;) {
-      const std::string key = shell.console.waitForKey();
-      if (key == key_text::kSpace)
-        moveSelection(shell);
-      if (key == key_text::kEnter)
-        return executeEntry(shell);
-      if (key == key_text::kEscape)
-        return leaveMenu(shell);
-    }
-  });
+  for (;;) {
+    const std::string key = shell.console.waitForKey();
+    if (key == key_text::kSpace)
+      moveSelection(shell);
+    if (key == key_text::kEnter)
+      return executeEntry(shell);
+    if (key == key_text::kEscape)
+      return leaveMenu(shell);
+  }
 }
 
 void moveSelection(Shell& shell) {
@@ -99,12 +96,12 @@ Next executeEntry(Shell& shell) {
   state.selectionRow = static_cast<std::int16_t>(shell.console.cursorRow());
   shell.console.resetTextMode();
   if (state.documentMenu == 1)
-    return selectDocument(shell, state.selectionRow);
+    return Next::onRow(Step::SelectDocument, state.selectionRow);
   if (state.selectionRow == kFirstEntryRow)
-    return enterDocumentMenu(shell);
+    return Next::to(Step::EnterDocumentMenu);
   const std::string command = commandOf(state, entryOnRow(state.selectionRow));
   if (state.commandMode == 1)
-    return runProgram(shell, command);
+    return Next::running(command);
   state.documentPath = command;
   return Next::with(Step::OpenDocument, ViewerOrigin::MenuEntry);
 }
@@ -120,14 +117,11 @@ Next leaveMenu(Shell& shell) {
 }
 
 Next runProgram(Shell& shell, std::string_view commandText) {
-  return inOperation("runProgram", [&] {
-    const ProgramFile program = shell.dos.findProgram(commandText);
-    shell.dos.closeAll();
-    shell.console.show();
-    shell.console.terminal().restore();
-    const int error = shell.dos.startProgram(program);
-    return Next::end(kProgramNotStartedStatus, execRefusalMessage(error));
-  });
+  const ProgramFile program = shell.dos.findProgram(commandText);
+  shell.dos.closeAll();
+  shell.console.handOverTerminal();
+  const int error = shell.dos.startProgram(program);
+  return Next::end(kProgramNotStartedStatus, execRefusalMessage(error));
 }
 
 }  // namespace tarnwick

@@ -12,6 +12,9 @@ namespace tarnwick {
 // Takes keys until one of them leads to another screen.
 Next menuKeyLoop(Shell& shell);
 void moveSelection(Shell& shell);
+// ENTER: the step for the selected entry (selectDocument in the document
+// menu, enterDocumentMenu for entry 1, runProgram or openDocument for the
+// others).
 Next executeEntry(Shell& shell);
 Next leaveMenu(Shell& shell);
 // Returns only when the program cannot be started (Step::End with status and

@@ -36,20 +36,18 @@ void writeTitle(Console& console) {
 }  // namespace
 
 Next startShell(Shell& shell) {
-  return inOperation("startShell", [&] {
-    ShellState& state = shell.state;
-    shell.console.clearScreen();
-    state.commandMode = 1;
-    askColourQuestion(shell);
-    state.selectHint = kSelectHint;
-    state.continueHint = kContinueHint;
-    state.titlePending = 1;
-    paintScreen(shell);
-    writeTitle(shell.console);
-    shell.console.pause(shell.titlePause);
-    state.titlePending = 0;
-    return Next::to(Step::LoadMenuFile);
-  });
+  ShellState& state = shell.state;
+  shell.console.clearScreen();
+  state.commandMode = 1;
+  askColourQuestion(shell);
+  state.selectHint = kSelectHint;
+  state.continueHint = kContinueHint;
+  state.titlePending = 1;
+  paintScreen(shell);
+  writeTitle(shell.console);
+  shell.console.pause(shell.titlePause);
+  state.titlePending = 0;
+  return Next::to(Step::LoadMenuFile);
 }
 
 }  // namespace tarnwick

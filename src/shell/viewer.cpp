@@ -208,16 +208,14 @@ Next startViewer(Shell& shell, ViewerOrigin origin) {
   shell.state.statusBarOnly = 1;
   paintScreen(shell);
   shell.state.failureHandlerArmed = 1;
-  return openDocument(shell, origin);
+  return Next::with(Step::OpenDocument, origin);
 }
 
 Next openDocument(Shell& shell, ViewerOrigin origin) {
-  return inOperation("openDocument", [&] {
-    shell.state.viewerOrigin = origin;
-    std::optional<FileHandle> document = shell.dos.openText(shell.state.documentPath);
-    loadChunk(shell, document);
-    return pageThrough(shell, document);
-  });
+  shell.state.viewerOrigin = origin;
+  std::optional<FileHandle> document = shell.dos.openText(shell.state.documentPath);
+  loadChunk(shell, document);
+  return pageThrough(shell, document);
 }
 
 void drawFrame(Shell& shell) {

@@ -7,7 +7,7 @@
 #include "console/keys.h"
 #include "dos/failure.h"
 #include "scenario.h"
-#include "shell/shell.h"
+#include "shell/run_loop.h"
 
 namespace tarnwick::testing {
 namespace {

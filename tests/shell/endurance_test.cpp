@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/run_loop.h"
 #include "viewer_scenario.h"
 
 namespace tarnwick::testing {
@@ -20,19 +21,11 @@ namespace {
 // left by SPACE, a long one left by ESC from its first page, the file reader
 // left by Q, and ESC from the document menu.
 const std::vector<std::string> kRound = {
-    key_text::kEnter,
-    key_text::kEnter,
-    key_text::kSpace,
-    key_text::kSpace,
+    key_text::kEnter,  key_text::kEnter, key_text::kSpace, key_text::kSpace,
     key_text::kSpace,  // READ ME to its end
-    key_text::kSpace,
-    key_text::kEnter,
+    key_text::kSpace,  key_text::kEnter,
     key_text::kEscape,  // Catalog, ESC
-    key_text::kSpace,
-    key_text::kSpace,
-    key_text::kSpace,
-    key_text::kEnter,
-    "q",
+    key_text::kSpace,  key_text::kSpace, key_text::kSpace, key_text::kEnter, "q",
     key_text::kEnter,   // FILE READER, Q
     key_text::kEscape,  // the main menu
 };

@@ -7,6 +7,7 @@
 
 #include "console/key_script.h"
 #include "scenario.h"
+#include "shell/document_menu.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -180,7 +181,8 @@ TEST(ExecuteEntry, EntryOneOpensTheDocumentMenuInEitherMode) {
     Scenario scenario;
     scenario.shell().state.commandMode = commandMode;
     scenario.console.moveCursor(10, 30);
-    EXPECT_EQ(executeEntry(scenario.shell()).step, Step::PaintMenu);
+    EXPECT_EQ(executeEntry(scenario.shell()).step, Step::EnterDocumentMenu);
+    EXPECT_EQ(enterDocumentMenu(scenario.shell()).step, Step::PaintMenu);
     EXPECT_EQ(scenario.shell().state.documentMenu, 1);
   }
 }
@@ -203,6 +205,20 @@ TEST(ExecuteEntry, DispatchesOnTheSelectedRow) {
   scenario.console.moveCursor(24, 30);
   EXPECT_EQ(executeEntry(scenario.shell()).step, Step::OpenDocument);
   EXPECT_EQ(state.documentPath, "");
+
+  // In command mode the entry's program is started.
+  state.commandMode = 1;
+  scenario.console.moveCursor(12, 30);
+  const Next program = executeEntry(scenario.shell());
+  EXPECT_EQ(program.step, Step::RunProgram);
+  EXPECT_EQ(program.commandText, "DOC.TXT");
+
+  // In the document menu the row goes to selectDocument, whatever the mode.
+  state.documentMenu = 1;
+  scenario.console.moveCursor(11, 30);
+  const Next selected = executeEntry(scenario.shell());
+  EXPECT_EQ(selected.step, Step::SelectDocument);
+  EXPECT_EQ(selected.row, 11);
 }
 
 // Runs a one-entry menu and presses ENTER on the file entry.

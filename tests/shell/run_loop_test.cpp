@@ -8,7 +8,7 @@
 
 #include "console/key_script.h"
 #include "scenario.h"
-#include "shell/shell.h"
+#include "shell/run_loop.h"
 
 namespace tarnwick::testing {
 namespace {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "console/keys.h"
+#include "shell/run_loop.h"
 
 namespace tarnwick::testing {
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "shell/run_loop.h"
 #include "shell/shell_state.h"
 
 namespace tarnwick::testing {

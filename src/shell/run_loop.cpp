@@ -1,4 +1,6 @@
-#include "shell/shell.h"
+#include "shell/run_loop.h"
+
+#include <cstddef>
 
 #include "shell/document_menu.h"
 #include "shell/file_reader.h"
@@ -18,28 +20,57 @@ constexpr int kFailureStatus = 1;
 
 // Every menu painting ends in the menu key loop.
 Next paintMenu(Shell& shell) {
-  inOperation("paintScreen", [&] { paintScreen(shell); });
-  return menuKeyLoop(shell);
+  paintScreen(shell);
+  return Next::to(Step::MenuKeyLoop);
+}
+
+// Each step's operation: the name a failure in it is reported in ("File not
+// found in loadMenuFile"), and what it does with the step's arguments.
+struct StepOperation {
+  Step step;
+  const char* operation;
+  Next (*perform)(Shell& shell, const Next& next);
+};
+
+constexpr StepOperation kStepOperations[] = {
+    {Step::StartShell, "startShell", [](Shell& shell, const Next&) { return startShell(shell); }},
+    {Step::LoadMenuFile, "loadMenuFile",
+     [](Shell& shell, const Next&) { return loadMenuFile(shell); }},
+    {Step::PaintMenu, "paintScreen", [](Shell& shell, const Next&) { return paintMenu(shell); }},
+    {Step::MenuKeyLoop, "menuKeyLoop",
+     [](Shell& shell, const Next&) { return menuKeyLoop(shell); }},
+    {Step::RunProgram, "runProgram",
+     [](Shell& shell, const Next& next) { return runProgram(shell, next.commandText); }},
+    {Step::EnterDocumentMenu, "enterDocumentMenu",
+     [](Shell& shell, const Next&) { return enterDocumentMenu(shell); }},
+    {Step::SelectDocument, "selectDocument",
+     [](Shell& shell, const Next& next) { return selectDocument(shell, next.row); }},
+    {Step::StartViewer, "startViewer",
+     [](Shell& shell, const Next& next) { return startViewer(shell, next.origin); }},
+    {Step::OpenDocument, "openDocument",
+     [](Shell& shell, const Next& next) { return openDocument(shell, next.origin); }},
+    {Step::OpenFileReader, "openFileReader",
+     [](Shell& shell, const Next& next) { return openFileReader(shell, next.origin); }},
+};
+
+// The table holds every step but End, in the order of Step.
+constexpr bool inStepOrder() {
+  std::size_t index = 0;
+  for (const StepOperation& operation : kStepOperations) {
+    if (operation.step != static_cast<Step>(index++))
+      return false;
+  }
+  return static_cast<Step>(index) == Step::End;
+}
+static_assert(inStepOrder());
+
+const StepOperation& operationOf(Step step) {
+  return kStepOperations[static_cast<std::size_t>(step)];
 }
 
 Next perform(Shell& shell, const Next& next) {
-  switch (next.step) {
-    case Step::LoadMenuFile:
-      return loadMenuFile(shell);
-    case Step::PaintMenu:
-      return paintMenu(shell);
-    case Step::EnterDocumentMenu:
-      return inOperation("enterDocumentMenu", [&] { return enterDocumentMenu(shell); });
-    case Step::StartViewer:
-      return inOperation("startViewer", [&] { return startViewer(shell, next.origin); });
-    case Step::OpenDocument:
-      return inOperation("openDocument", [&] { return openDocument(shell, next.origin); });
-    case Step::OpenFileReader:
-      return inOperation("openFileReader", [&] { return openFileReader(shell, next.origin); });
-    case Step::End:
-      break;
-  }
-  return next;
+  const StepOperation& operation = operationOf(next.step);
+  return inOperation(operation.operation, [&] { return operation.perform(shell, next); });
 }
 
 // The one place where failures are taken: once the viewer has armed the
@@ -85,7 +116,7 @@ void startNewLine(Console& console) {
 }  // namespace
 
 Ending runShell(Shell& shell) {
-  Next next = takingFailures(shell, [&] { return startShell(shell); });
+  Next next = Next::to(Step::StartShell);
   while (next.step != Step::End) {
     next = takingFailures(shell, [&] { return perform(shell, next); });
   }
