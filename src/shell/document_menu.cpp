@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shell/painter.h"
+
 namespace tarnwick {
 namespace {
 
@@ -31,7 +33,6 @@ constexpr int kFileReaderRow = 13;
 Next enterDocumentMenu(Shell& shell) {
   ShellState& state = shell.state;
   state.commandMode = 1;
-  state.savedEntryCount = state.entryCount;
   state.entryCount = kDocumentMenuEntryCount;
   for (std::size_t slot = 1; slot <= kDocumentMenuLabels.size(); ++slot) {
     state.menu.labels[slot] = kDocumentMenuLabels[slot - 1];
@@ -40,8 +41,7 @@ Next enterDocumentMenu(Shell& shell) {
   state.documentMenu = 1;
   state.frameHeight = kFrameHeight;
   state.frameWidth = kFrameWidth;
-  state.fillOnly = 0;
-  state.statusBarOnly = 0;
+  pickMenuScreen(state);
   return Next::to(Step::PaintMenu);
 }
 

@@ -44,8 +44,7 @@ std::string blankBar() {
 // and the answer, upper-cased.
 std::string askForDrive(Shell& shell) {
   Console& console = shell.console;
-  shell.state.fillOnly = 1;
-  paintScreen(shell);
+  paintFillOnly(shell);
   console.moveCursor(Screen::kRows, 1);
   console.setColours(kBarForeground, kBarBackground);
   console.printLine(blankBar());
@@ -57,7 +56,7 @@ void showListingHeading(Shell& shell) {
   Console& console = shell.console;
   console.setColours(kBackdropForeground, kBackdropBackground);
   console.clearScreen();
-  paintScreen(shell);
+  paintFillOnly(shell);
   console.moveCursor(kHeadingRow, kHeadingColumn);
   console.printText(std::string(kHeadingIndent, ' '));
   console.printLine(kHeading);
@@ -76,7 +75,7 @@ std::string askForTitle(Shell& shell) {
 }
 
 Next quitToDocumentMenu(Shell& shell) {
-  shell.state.fillOnly = 0;
+  pickMenuScreen(shell.state);
   return Next::to(Step::EnterDocumentMenu);
 }
 
@@ -134,8 +133,6 @@ Next openFileReader(Shell& shell, ViewerOrigin origin) {
   state.documentPath = askForTitle(shell);
   if (state.documentPath == kQuit)
     return quitToDocumentMenu(shell);
-  state.fillOnly = 0;
-  state.statusBarOnly = 1;
   state.documentPath = state.driveSpec + state.documentPath;
   return Next::with(Step::StartViewer, origin);
 }

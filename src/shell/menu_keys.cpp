@@ -109,7 +109,7 @@ Next executeEntry(Shell& shell) {
 Next leaveMenu(Shell& shell) {
   if (shell.state.documentMenu == 1) {
     shell.state.documentMenu = 0;
-    shell.state.statusBarOnly = 0;
+    pickMenuScreen(shell.state);
     return Next::to(Step::LoadMenuFile);
   }
   shell.console.clearScreen();

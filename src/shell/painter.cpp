@@ -29,7 +29,7 @@ bool entryShown(const ShellState& state, int entry) {
   return static_cast<float>(entry) <= state.entryCount + 1.0f && hasLabelSlot(state, entry);
 }
 
-void paintFill(Console& console) {
+void paintBackdropFill(Console& console) {
   console.setColours(kBackdropForeground, kBackdropBackground, kBorder);
   const std::string line(Screen::kColumns, ' ');
   for (int i = 0; i < kFillLines; ++i)
@@ -120,7 +120,7 @@ PaintVariant paintVariant(const ShellState& state) {
 
 PaintVariant paintScreen(Shell& shell) {
   const PaintVariant variant = paintVariant(shell.state);
-  paintFill(shell.console);
+  paintBackdropFill(shell.console);
   if (variant == PaintVariant::FillWithStatusBar) {
     shell.console.moveCursor(Screen::kScrollRows, 1);
     paintContinueBar(shell);
@@ -128,6 +128,31 @@ PaintVariant paintScreen(Shell& shell) {
   if (variant == PaintVariant::MenuScreen)
     paintMenuScreen(shell);
   return variant;
+}
+
+void paintFillOnly(Shell& shell) {
+  shell.state.fillOnly = 1;
+  paintScreen(shell);
+}
+
+void paintFillWithStatusBar(Shell& shell) {
+  shell.state.fillOnly = 0;
+  shell.state.statusBarOnly = 1;
+  paintScreen(shell);
+}
+
+void paintTitleScreen(Shell& shell) {
+  shell.state.titlePending = 1;
+  paintScreen(shell);
+}
+
+void endTitleScreen(ShellState& state) {
+  state.titlePending = 0;
+}
+
+void pickMenuScreen(ShellState& state) {
+  state.fillOnly = 0;
+  state.statusBarOnly = 0;
 }
 
 std::string shownLabel(const ShellState& state, int entry) {

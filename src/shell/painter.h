@@ -26,6 +26,18 @@ PaintVariant paintVariant(const ShellState& state);
 // with the menu key loop (the run loop does so for Step::PaintMenu).
 PaintVariant paintScreen(Shell& shell);
 
+// The screens pick the picture through these, never by writing the flags
+// themselves. Each sets the flags that choose its picture, then paints it.
+void paintFillOnly(Shell& shell);
+void paintFillWithStatusBar(Shell& shell);
+// The title screen's fill. titlePending stays set while the title shows,
+// until endTitleScreen.
+void paintTitleScreen(Shell& shell);
+void endTitleScreen(ShellState& state);
+// Clears fillOnly and statusBarOnly, so that the next paintScreen draws the
+// menu screen unless a screen picks a fill again before it.
+void pickMenuScreen(ShellState& state);
+
 // The text shown for menu entry k (from 1): its label padded to 15
 // characters, plus one space for an answer that is not a colour answer.
 std::string shownLabel(const ShellState& state, int entry);

@@ -50,13 +50,16 @@ struct ShellState {
   ColourScheme scheme;
   std::string selectHint;
   std::string continueHint;
+  // The painter's flags pick its picture (painter.h sets them): fillOnly the
+  // backdrop fill alone; statusBarOnly the fill and the continue bar, never
+  // the bar alone; titlePending the fill under the title screen; all clear
+  // the menu screen.
   int titlePending = 0;
   int commandMode = 0;
   int documentMenu = 0;
   int fillOnly = 0;
   int statusBarOnly = 0;
-  float entryCount = 0;       // entries below entry 1; compared in real arithmetic
-  float savedEntryCount = 0;  // the main menu's entryCount while the document menu shows
+  float entryCount = 0;  // entries below entry 1; compared in real arithmetic
   MenuTable menu;
   std::int16_t selectionRow = 0;
   std::string documentPath;

@@ -42,11 +42,10 @@ Next startShell(Shell& shell) {
   askColourQuestion(shell);
   state.selectHint = kSelectHint;
   state.continueHint = kContinueHint;
-  state.titlePending = 1;
-  paintScreen(shell);
+  paintTitleScreen(shell);
   writeTitle(shell.console);
   shell.console.pause(shell.titlePause);
-  state.titlePending = 0;
+  endTitleScreen(state);
   return Next::to(Step::LoadMenuFile);
 }
 

@@ -98,12 +98,12 @@ ViewerKey waitForViewerKey(Shell& shell) {
     const std::string key = shell.console.waitForKey();
     if (key == key_text::kSpace) {
       shell.console.clearScreen();
-      shell.state.statusBarOnly = 0;
+      pickMenuScreen(shell.state);
       return ViewerKey::Space;
     }
     if (key == key_text::kEscape) {
       shell.dos.closeAll();
-      shell.state.statusBarOnly = 0;
+      pickMenuScreen(shell.state);
       shell.state.documentMenu = 0;
       emptyLineBuffer(shell.state.lineBuffer);
       return ViewerKey::Escape;
@@ -156,8 +156,7 @@ Next pageThrough(Shell& shell, std::optional<FileHandle>& document) {
     showPage(shell);
     if (waitForViewerKey(shell) == ViewerKey::Escape)
       return Next::to(Step::EnterDocumentMenu);
-    shell.state.statusBarOnly = 1;
-    paintScreen(shell);
+    paintFillWithStatusBar(shell);
     if (buffer.shownCount > kChunkLines && buffer.loadedCount == kCutChunk) {
       showWaitMessage(shell);
       loadChunk(shell, document);
@@ -205,8 +204,7 @@ std::string readDocumentLine(TextReader& reader, std::size_t& budget) {
 Next startViewer(Shell& shell, ViewerOrigin origin) {
   shell.console.clearScreen();
   shell.state.commandMode = 0;
-  shell.state.statusBarOnly = 1;
-  paintScreen(shell);
+  paintFillWithStatusBar(shell);
   shell.state.failureHandlerArmed = 1;
   return Next::with(Step::OpenDocument, origin);
 }
