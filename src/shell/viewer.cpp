@@ -4,21 +4,10 @@
 #include <string_view>
 
 #include "console/keys.h"
-#include "dos/failure.h"
 #include "shell/painter.h"
 
 namespace tarnwick {
 namespace {
-
-constexpr int kCarriageReturn = 13;
-constexpr int kLineFeed = 10;
-constexpr int kDroppedByte = 0;
-constexpr int kEndOfDocument = 26;  // Ctrl-Z
-
-// A line that grows past this reserves the rest of the chunk's budget at once,
-// so that a long line is never copied while it grows and a line cut off by
-// the budget takes no more memory than the budget.
-constexpr std::size_t kReserveBudgetFrom = std::size_t{64} << 10;
 
 constexpr int kPageForeground = 0;
 constexpr int kPageBackground = 7;
@@ -36,25 +25,6 @@ constexpr char kBottomRight = static_cast<char>(188);
 
 constexpr int kWaitRow = 12;
 constexpr int kWaitColumn = 15;
-
-void skipDroppedBytes(TextReader& reader) {
-  reader.skipZeroBytes();
-}
-
-void keepByte(std::string& line, int byte, std::size_t budget) {
-  if (line.size() >= budget)
-    throw Failure(failure_text::kOutOfMemory);
-  if (line.size() == line.capacity() && line.size() >= kReserveBudgetFrom)
-    line.reserve(budget);
-  line.push_back(static_cast<char>(byte));
-}
-
-// Gives a long line's unused reserve back when it is most of the allocation.
-void trimReserve(std::string& line) {
-  if (line.capacity() > kReserveBudgetFrom && line.capacity() / 2 > line.size()) {
-    line.shrink_to_fit();
-  }
-}
 
 // Empties a slot and gives its memory back.
 void emptySlot(std::string& line) {
@@ -168,38 +138,6 @@ Next pageThrough(Shell& shell, std::optional<FileHandle>& document) {
 }
 
 }  // namespace
-
-bool atDocumentEnd(TextReader& reader) {
-  skipDroppedBytes(reader);
-  const int next = reader.peek();
-  return next == TextReader::kEnd || next == kEndOfDocument;
-}
-
-std::string readDocumentLine(TextReader& reader, std::size_t& budget) {
-  std::string line;
-  bool afterLineFeed = false;  // the last byte kept is a line feed of the line
-  for (;;) {
-    const int byte = reader.peek();
-    if (byte == TextReader::kEnd || byte == kEndOfDocument)
-      break;
-    if (byte == kDroppedByte) {
-      skipDroppedBytes(reader);
-      continue;
-    }
-    reader.next();
-    if (byte == kCarriageReturn && !afterLineFeed) {
-      skipDroppedBytes(reader);
-      if (reader.peek() == kLineFeed)
-        reader.next();
-      break;
-    }
-    keepByte(line, byte, budget);
-    afterLineFeed = byte == kLineFeed;
-  }
-  budget -= line.size();
-  trimReserve(line);
-  return line;
-}
 
 Next startViewer(Shell& shell, ViewerOrigin origin) {
   shell.console.clearScreen();

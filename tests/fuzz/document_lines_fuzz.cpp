@@ -16,7 +16,7 @@
 
 #include "dos/failure.h"
 #include "dos/text_reader.h"
-#include "shell/viewer.h"
+#include "shell/document_format.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dos/failure.h"
-#include "shell/viewer.h"
+#include "shell/document_format.h"
 #include "viewer_scenario.h"
 
 namespace tarnwick::testing {
