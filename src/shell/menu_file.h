@@ -1,5 +1,6 @@
-// The menu file MENUFILE.TXT: its item and count rules, and loadMenuFile,
-// which reads it into the main menu and then has the menu painted.
+// The menu file MENUFILE.TXT: its item rules, the count as the menu holds it
+// (the number grammar is menu_count.h), and loadMenuFile, which reads it into
+// the main menu and then has the menu painted.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +24,6 @@ inline constexpr int kMaxFileEntries = 9;
 // Reads the next item from the stream; "Input past end of file" when the
 // stream ends before the item's first character.
 std::string readMenuItem(TextReader& reader);
-
-// The value of the count item, by the count rules, in double precision.
-double menuCountValue(std::string_view item);
 
 // The count as entryCount holds it: counts of 10 or more, and positive counts
 // beyond single precision, become 9; negative ones beyond it the lowest

@@ -8,6 +8,7 @@
 
 #include "dos/failure.h"
 #include "dos/text_reader.h"
+#include "shell/menu_count.h"
 #include "shell/menu_file.h"
 #include "shell/shell_state.h"
 
