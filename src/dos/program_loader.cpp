@@ -12,6 +12,19 @@ namespace {
 
 constexpr std::string_view kProgramExtension = ".EXE";
 
+// Why the host refused to start a program, as the two lines the shell prints.
+struct ExecRefusal {
+  int error;
+  const char* message;
+};
+
+constexpr ExecRefusal kExecRefusals[] = {
+    {ENOEXEC, "run-time error R6006\n- bad format on exec"},
+    {EACCES, "run-time error R6006\n- bad format on exec"},
+    {E2BIG, "run-time error R6007\n- bad environment on exec"},
+};
+constexpr const char* kOtherExecRefusal = "run-time error R6005\n- not enough memory on exec";
+
 std::vector<char*> pointersOf(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
   pointers.reserve(texts.size() + 1);
@@ -46,6 +59,14 @@ int execProgram(const std::filesystem::path& hostPath, const std::vector<std::st
   const std::vector<char*> envp = pointersOf(environmentTexts);
   ::execve(hostPath.c_str(), argv.data(), envp.data());
   return errno;
+}
+
+std::string execRefusalMessage(int error) {
+  for (const ExecRefusal& refusal : kExecRefusals) {
+    if (refusal.error == error)
+      return refusal.message;
+  }
+  return kOtherExecRefusal;
 }
 
 }  // namespace tarnwick

@@ -1,5 +1,5 @@
-// The program loader: which program file a command text names, and the
-// hand-over of the process to it.
+// The program loader: which program file a command text names, the
+// hand-over of the process to it, and what a refused hand-over is called.
 #pragma once
 
 #include <filesystem>
@@ -28,5 +28,9 @@ bool isRelocatable(std::string_view header);
 // only when it refuses.
 int execProgram(const std::filesystem::path& hostPath, const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment);
+
+// What the shell prints when the host refuses to start a program, by errno:
+// the run-time error and its reason, on two lines.
+std::string execRefusalMessage(int error);
 
 }  // namespace tarnwick

@@ -1,11 +1,11 @@
 #include "shell/menu_keys.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <string>
 
 #include "console/keys.h"
 #include "dos/failure.h"
+#include "dos/program_loader.h"
 #include "shell/painter.h"
 
 namespace tarnwick {
@@ -13,27 +13,6 @@ namespace {
 
 constexpr const char* kLabelIndent = "     ";
 constexpr int kProgramNotStartedStatus = 255;
-
-// Why the host refused to start a program, as the two lines the shell prints.
-struct ExecRefusal {
-  int error;
-  const char* message;
-};
-
-constexpr ExecRefusal kExecRefusals[] = {
-    {ENOEXEC, "run-time error R6006\n- bad format on exec"},
-    {EACCES, "run-time error R6006\n- bad format on exec"},
-    {E2BIG, "run-time error R6007\n- bad environment on exec"},
-};
-constexpr const char* kOtherExecRefusal = "run-time error R6005\n- not enough memory on exec";
-
-std::string execRefusalMessage(int error) {
-  for (const ExecRefusal& refusal : kExecRefusals) {
-    if (refusal.error == error)
-      return refusal.message;
-  }
-  return kOtherExecRefusal;
-}
 
 // The entry on a screen row: row 10 is entry 1.
 int entryOnRow(int row) {

@@ -11,6 +11,7 @@
 
 #include "dos/dos.h"
 #include "dos/failure.h"
+#include "dos/program_loader.h"
 #include "temp_disk.h"
 
 namespace tarnwick {
@@ -171,6 +172,23 @@ TEST(StartProgram, TheHostsRefusalComesBack) {
   const auto dos = disk.dos();
   EXPECT_EQ(dos->startProgram(dos->findProgram("TEXT")), ENOEXEC);
   EXPECT_EQ(dos->startProgram(dos->findProgram("NOEXEC")), EACCES);
+}
+
+TEST(StartProgram, EachRefusalHasItsRunTimeError) {
+  struct Case {
+    int error;
+    const char* message;
+  };
+  const Case cases[] = {
+      {ENOEXEC, "run-time error R6006\n- bad format on exec"},
+      {EACCES, "run-time error R6006\n- bad format on exec"},
+      {E2BIG, "run-time error R6007\n- bad environment on exec"},
+      {ENOMEM, "run-time error R6005\n- not enough memory on exec"},
+      {ETXTBSY, "run-time error R6005\n- not enough memory on exec"},
+      {ELIBBAD, "run-time error R6005\n- not enough memory on exec"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(execRefusalMessage(c.error), c.message) << c.error;
 }
 
 }  // namespace
