@@ -106,7 +106,4 @@ class Dos {
   FileHandle nextHandle_ = 1;
 };
 
-// The failure text of a host errno (design: ENOENT "File not found", ...).
-std::string_view failureTextOf(int error);
-
 }  // namespace tarnwick
