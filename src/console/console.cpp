@@ -130,6 +130,7 @@ void Console::pause(std::chrono::milliseconds duration) {
 
 void Console::show() {
   terminal_.show(screen_);
+  screen_.writtenRows = 0;
 }
 
 void Console::handOverTerminal() {

@@ -11,6 +11,11 @@ Cell Screen::blank() const {
   return shownCell(' ', foreground, background);
 }
 
+bool Screen::operator==(const Screen& other) const {
+  return cells == other.cells && row == other.row && column == other.column &&
+         foreground == other.foreground && background == other.background && border == other.border;
+}
+
 std::string Screen::rowText(int cellRow) const {
   std::string text;
   text.reserve(kColumns);

@@ -1,6 +1,7 @@
 // Screen: the 80 x 25 text screen as plain data: cells, the cursor with its
-// pending wrap, the current colours and the border. No I/O; the printing rules
-// that change it live in screen_rules.h.
+// pending wrap, the current colours, the border, and which rows were written
+// since the terminal last took it. No I/O; the printing rules that change it
+// live in screen_rules.h.
 #pragma once
 
 #include <array>
@@ -20,11 +21,16 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// Rows of the screen as bits: bit r - 1 stands for row r.
+using RowSet = std::uint32_t;
+
 struct Screen {
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
   static constexpr int kScrollRows = 24;         // rows 1 to 24 scroll; row 25 never does
   static constexpr int kPendingWrapColumn = 81;  // a character was just written in column 80
+  static constexpr RowSet kEveryRow = (RowSet{1} << kRows) - 1;
+  static constexpr RowSet rowBit(int cellRow) { return RowSet{1} << (cellRow - 1); }
 
   std::array<Cell, kRows * kColumns> cells{};
   int row = 1;
@@ -32,9 +38,20 @@ struct Screen {
   int foreground = 7;  // 0-31, 16 to 31 blink
   int background = 0;  // 0-15, shown mod 8
   int border = 0;      // 0-15
+  // The rows whose cells may have changed since the terminal last took the
+  // screen; every row until it has taken one. The terminal looks at no other
+  // row, so whatever writes a cell marks its row.
+  RowSet writtenRows = kEveryRow;
 
-  Cell& at(int cellRow, int cellColumn) { return cells[index(cellRow, cellColumn)]; }
+  // The cell to write: its row is marked written.
+  Cell& at(int cellRow, int cellColumn) {
+    markWritten(cellRow);
+    return cells[index(cellRow, cellColumn)];
+  }
   const Cell& at(int cellRow, int cellColumn) const { return cells[index(cellRow, cellColumn)]; }
+  // The row's 80 cells, to read.
+  const Cell* rowCells(int cellRow) const { return &cells[index(cellRow, 1)]; }
+  void markWritten(int cellRow) { writtenRows |= rowBit(cellRow); }
 
   // A space in the current colours, by the colour rule.
   Cell blank() const;
@@ -45,7 +62,8 @@ struct Screen {
   // 32 and from 127 up show as '.' so that the dump is plain text.
   std::string dump() const;
 
-  bool operator==(const Screen&) const = default;
+  // Equal when they show the same: which rows were written does not count.
+  bool operator==(const Screen& other) const;
 
  private:
   static int index(int cellRow, int cellColumn) {

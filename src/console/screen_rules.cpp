@@ -1,6 +1,7 @@
 #include "console/screen_rules.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tarnwick::rules {
 
@@ -15,9 +16,14 @@ bool wrapPending(const Screen& screen) {
   return screen.column == Screen::kPendingWrapColumn;
 }
 
+Cell* rowStart(Screen& screen, int row) {
+  return screen.cells.data() + (row - 1) * kLastColumn;
+}
+
 void scrollUp(Screen& screen) {
-  const auto rowStart = [&](int row) { return screen.cells.begin() + (row - 1) * kLastColumn; };
-  std::copy(rowStart(2), rowStart(kBottomScrollRow + 1), rowStart(1));
+  std::copy(rowStart(screen, 2), rowStart(screen, kBottomScrollRow + 1), rowStart(screen, 1));
+  for (int row = 1; row < kBottomScrollRow; ++row)
+    screen.markWritten(row);
   clearRows(screen, kBottomScrollRow, kBottomScrollRow);
 }
 
@@ -102,6 +108,44 @@ constexpr ControlCode kControlCodes[] = {
     {code::kCursorDown, cursorDown},
 };
 
+using ControlAction = void (*)(Screen&);
+
+// The same codes as a table indexed by the code: a text's bytes are looked up
+// one by one, so that a byte written as a glyph costs one look-up.
+constexpr std::array<ControlAction, 32> kActionOfCode = [] {
+  std::array<ControlAction, 32> actions{};
+  for (const ControlCode& control : kControlCodes)
+    actions[control.code] = control.act;
+  return actions;
+}();
+
+bool actsInsteadOfWritten(std::uint8_t code) {
+  return code == code::kBeep || (code < kActionOfCode.size() && kActionOfCode[code] != nullptr);
+}
+
+// Writes the longest run of glyphs from the start of the text that fits on
+// the cursor's row, all in the current colours; returns how many it wrote.
+std::size_t writeGlyphRun(Screen& screen, std::string_view text) {
+  if (wrapPending(screen))
+    lineEnd(screen);
+  const std::size_t room = static_cast<std::size_t>(Screen::kPendingWrapColumn - screen.column);
+  std::size_t count = 0;
+  const Cell look = shownCell(' ', screen.foreground, screen.background);
+  Cell* cell = rowStart(screen, screen.row) + (screen.column - 1);
+  while (count < room && count < text.size()) {
+    const auto code = static_cast<std::uint8_t>(text[count]);
+    if (actsInsteadOfWritten(code))
+      break;
+    *cell = look;
+    cell->code = code;
+    ++cell;
+    ++count;
+  }
+  screen.markWritten(screen.row);
+  screen.column += static_cast<int>(count);
+  return count;
+}
+
 }  // namespace
 
 bool needsLineEndFirst(const Screen& screen, std::size_t length) {
@@ -130,11 +174,9 @@ void writeGlyph(Screen& screen, std::uint8_t code) {
 int printCode(Screen& screen, std::uint8_t code) {
   if (code == code::kBeep)
     return 1;
-  for (const ControlCode& control : kControlCodes) {
-    if (control.code == code) {
-      control.act(screen);
-      return 0;
-    }
+  if (code < kActionOfCode.size() && kActionOfCode[code] != nullptr) {
+    kActionOfCode[code](screen);
+    return 0;
   }
   writeGlyph(screen, code);
   return 0;
@@ -142,8 +184,15 @@ int printCode(Screen& screen, std::uint8_t code) {
 
 int printCodes(Screen& screen, std::string_view text) {
   int beeps = 0;
-  for (char c : text)
-    beeps += printCode(screen, static_cast<std::uint8_t>(c));
+  while (!text.empty()) {
+    const auto code = static_cast<std::uint8_t>(text.front());
+    if (actsInsteadOfWritten(code)) {
+      beeps += printCode(screen, code);
+      text.remove_prefix(1);
+    } else {
+      text.remove_prefix(writeGlyphRun(screen, text));
+    }
+  }
   return beeps;
 }
 
@@ -154,11 +203,11 @@ int printText(Screen& screen, std::string_view text) {
 }
 
 void clearRows(Screen& screen, int firstRow, int lastRow) {
-  const Cell blank = screen.blank();
-  for (int row = firstRow; row <= lastRow; ++row) {
-    for (int column = 1; column <= kLastColumn; ++column)
-      screen.at(row, column) = blank;
-  }
+  if (firstRow > lastRow)
+    return;
+  std::fill(rowStart(screen, firstRow), rowStart(screen, lastRow + 1), screen.blank());
+  for (int row = firstRow; row <= lastRow; ++row)
+    screen.markWritten(row);
 }
 
 void clearScreen(Screen& screen) {

@@ -1,5 +1,8 @@
 #include "console/scripted_terminal.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace tarnwick {
 
 void ScriptedTerminal::type(std::initializer_list<std::string> keys) {
@@ -12,7 +15,17 @@ void ScriptedTerminal::typeText(std::string_view text) {
     keys_.push_back(std::string(1, c));
 }
 
+// A real terminal looks only at the rows marked written, so a row that
+// changed unmarked would never reach it: that ends the test.
 void ScriptedTerminal::show(const Screen& screen) {
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if ((screen.writtenRows & Screen::rowBit(row)) != 0)
+      continue;
+    if (!std::equal(screen.rowCells(row), screen.rowCells(row) + Screen::kColumns,
+                    lastShown.rowCells(row))) {
+      throw std::logic_error("row " + std::to_string(row) + " changed but was not marked written");
+    }
+  }
   lastShown = screen;
   ++shows;
 }

@@ -1,5 +1,6 @@
 // ScriptedTerminal: a Terminal for tests. Keys come from a queue, every show
-// and beep is recorded, pauses are instant. When the shell waits for a key and
+// and beep is recorded, pauses are instant; a show with a changed row that is
+// not marked written throws std::logic_error. When the shell waits for a key and
 // the queue is empty, the wait throws ScriptEnded, which ends a scenario.
 #pragma once
 

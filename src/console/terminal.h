@@ -23,7 +23,9 @@ class Terminal {
   virtual ~Terminal() = default;
 
   // Makes the terminal show this screen; sends only what changed since the
-  // last show.
+  // last show. Only the rows marked in screen.writtenRows (besides the
+  // cursor, the colours and the border) can differ from the screen shown
+  // last; the caller clears the marks afterwards.
   virtual void show(const Screen& screen) = 0;
   // Blocks, costing no CPU, until a key is waiting (it may also return early,
   // for instance after a resize; callers poll again). Keys are not taken.
