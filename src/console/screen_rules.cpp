@@ -119,8 +119,16 @@ constexpr std::array<ControlAction, 32> kActionOfCode = [] {
   return actions;
 }();
 
+constexpr std::array<bool, 256> kActsInsteadOfWritten = [] {
+  std::array<bool, 256> acts{};
+  acts[code::kBeep] = true;
+  for (const ControlCode& control : kControlCodes)
+    acts[control.code] = true;
+  return acts;
+}();
+
 bool actsInsteadOfWritten(std::uint8_t code) {
-  return code == code::kBeep || (code < kActionOfCode.size() && kActionOfCode[code] != nullptr);
+  return kActsInsteadOfWritten[code];
 }
 
 // Writes the longest run of glyphs from the start of the text that fits on

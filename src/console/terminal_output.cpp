@@ -4,6 +4,8 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -160,16 +162,27 @@ struct CellsBefore {
   }
 };
 
+// The terminal rows (from 0) a drawing goes through.
+struct RowsToDraw {
+  const FrameRows* listed = nullptr;  // nothing listed: every row
+  int count = 0;
+
+  int size() const { return listed != nullptr ? static_cast<int>(listed->size()) : count; }
+  int operator[](int i) const {
+    return listed != nullptr ? (*listed)[static_cast<std::size_t>(i)] : i;
+  }
+};
+
 // Draws one frame over what the terminal shows.
 class FrameDrawing {
  public:
   FrameDrawing(const TerminalFrame& next, const TerminalCapabilities& capabilities)
       : next_(next), capabilities_(capabilities) {}
 
-  // Every changed cell of every row, then the cursor.
-  void drawAll(Pencil& pencil, const CellsBefore& before) const {
-    for (int row = 0; row < next_.rows; ++row)
-      drawRow(pencil, row, before);
+  // Every changed cell of the rows, then the cursor.
+  void draw(Pencil& pencil, RowsToDraw rows, const CellsBefore& before) const {
+    for (int i = 0; i < rows.size(); ++i)
+      drawRow(pencil, rows[i], before);
     moveTo(pencil, next_.cursor);
   }
 
@@ -192,20 +205,26 @@ class FrameDrawing {
   // The row's changed cells one by one, or, where its end is one blank run,
   // those before it and an erase of the rest: whichever is shorter.
   void drawRow(Pencil& pencil, int row, const CellsBefore& before) const {
-    Pencil plain{{}, pencil.pen, pencil.cursor};
-    drawChanges(plain, row, before, next_.columns);
-    if (const auto eraseFrom = firstChangeInBlankEnd(row, before)) {
-      Pencil erased{{}, pencil.pen, pencil.cursor};
-      drawChanges(erased, row, before, *eraseFrom);
-      moveTo(erased, {row, *eraseFrom});
-      usePen(erased, next_.at(row, next_.columns - 1).pen);
-      erased.bytes += capabilities_.clearToLineEnd;
-      if (erased.bytes.size() < plain.bytes.size())
-        plain = std::move(erased);
+    const auto eraseFrom = firstChangeInBlankEnd(row, before);
+    if (!eraseFrom) {
+      drawChanges(pencil, row, before, next_.columns);
+      return;
     }
-    pencil.bytes += plain.bytes;
-    pencil.pen = plain.pen;
-    pencil.cursor = plain.cursor;
+    Pencil erased{std::move(scratch_), pencil.pen, pencil.cursor};
+    erased.bytes.clear();
+    drawChanges(erased, row, before, *eraseFrom);
+    moveTo(erased, {row, *eraseFrom});
+    usePen(erased, next_.at(row, next_.columns - 1).pen);
+    erased.bytes += capabilities_.clearToLineEnd;
+    const std::size_t start = pencil.bytes.size();
+    drawChanges(pencil, row, before, next_.columns);
+    if (erased.bytes.size() < pencil.bytes.size() - start) {
+      pencil.bytes.resize(start);
+      pencil.bytes += erased.bytes;
+      pencil.pen = erased.pen;
+      pencil.cursor = erased.cursor;
+    }
+    scratch_ = std::move(erased.bytes);
   }
 
   // Where erasing to the line end would begin: the first changed cell of the
@@ -235,6 +254,8 @@ class FrameDrawing {
   }
 
   void usePen(Pencil& pencil, const TerminalPen& pen) const {
+    if (pencil.pen && *pencil.pen == pen)
+      return;
     pencil.bytes += penText(pencil.pen, pen, capabilities_);
     pencil.pen = pen;
   }
@@ -271,8 +292,7 @@ class FrameDrawing {
       return;
     std::string best = capabilities_.cursorAddress(to.row, to.column);
     if (from && from->row == to.row) {
-      for (std::string& move : movesAlongRow(pencil, from->column, to))
-        keepShorter(best, std::move(move));
+      keepShorterMoveAlongRow(best, pencil, from->column, to);
     } else if (from && from->column == to.column) {
       const TerminalCapabilities::Count& move =
           to.row > from->row ? capabilities_.cursorDown : capabilities_.cursorUp;
@@ -283,51 +303,53 @@ class FrameDrawing {
     pencil.cursor = to;
   }
 
-  // The ways to reach a column of the cursor's own row.
-  std::vector<std::string> movesAlongRow(const Pencil& pencil, int fromColumn,
-                                         TerminalPosition to) const {
+  // The shortest of best and the ways to reach a column of the cursor's own
+  // row, in best.
+  void keepShorterMoveAlongRow(std::string& best, const Pencil& pencil, int fromColumn,
+                               TerminalPosition to) const {
     const int distance = to.column - fromColumn;
-    std::vector<std::string> moves;
     if (distance > 0) {
       if (capabilities_.cursorRight)
-        moves.push_back(capabilities_.cursorRight(distance));
-      if (!capabilities_.cursorRightOne.empty())
-        moves.push_back(repeated(capabilities_.cursorRightOne, distance));
-      if (auto through = writtenThrough(pencil, to.row, fromColumn, to.column))
-        moves.push_back(std::move(*through));
-      return moves;
+        keepShorter(best, capabilities_.cursorRight(distance));
+      if (!capabilities_.cursorRightOne.empty() &&
+          capabilities_.cursorRightOne.size() * static_cast<std::size_t>(distance) < best.size())
+        best = repeated(capabilities_.cursorRightOne, distance);
+      keepShorterWrittenThrough(best, pencil, to.row, fromColumn, to.column);
+      return;
     }
     if (capabilities_.cursorLeft)
-      moves.push_back(capabilities_.cursorLeft(-distance));
-    if (!capabilities_.cursorLeftOne.empty())
-      moves.push_back(repeated(capabilities_.cursorLeftOne, -distance));
+      keepShorter(best, capabilities_.cursorLeft(-distance));
+    if (!capabilities_.cursorLeftOne.empty() &&
+        capabilities_.cursorLeftOne.size() * static_cast<std::size_t>(-distance) < best.size())
+      best = repeated(capabilities_.cursorLeftOne, -distance);
     if (!capabilities_.carriageReturn.empty()) {
       if (to.column == 0)
-        moves.push_back(capabilities_.carriageReturn);
+        keepShorter(best, capabilities_.carriageReturn);
       else if (capabilities_.cursorRight)
-        moves.push_back(capabilities_.carriageReturn + capabilities_.cursorRight(to.column));
+        keepShorter(best, capabilities_.carriageReturn + capabilities_.cursorRight(to.column));
     }
-    return moves;
   }
 
   // The cells up to the target written once more, when they are all in the
-  // pen already set.
-  std::optional<std::string> writtenThrough(const Pencil& pencil, int row, int fromColumn,
-                                            int toColumn) const {
-    if (!pencil.pen)
-      return std::nullopt;
+  // pen already set and that is shorter than best.
+  void keepShorterWrittenThrough(std::string& best, const Pencil& pencil, int row, int fromColumn,
+                                 int toColumn) const {
+    if (!pencil.pen || static_cast<std::size_t>(toColumn - fromColumn) >= best.size())
+      return;
     std::string text;
     for (int column = fromColumn; column < toColumn; ++column) {
       const TerminalCell& cell = next_.at(row, column);
       if (cell.pen != *pencil.pen)
-        return std::nullopt;
+        return;
       appendUtf8(text, cell.glyph);
     }
-    return text;
+    keepShorter(best, std::move(text));
   }
 
   const TerminalFrame& next_;
   const TerminalCapabilities& capabilities_;
+  // The bytes of a row's other way of drawing, kept to draw the next one.
+  mutable std::string scratch_;
 };
 
 // The blank most cells of the frame are, among those an erase can make; the
@@ -353,6 +375,129 @@ TerminalPen commonErasablePen(const TerminalFrame& frame,
 
 bool sameSize(const TerminalFrame& a, const TerminalFrame& b) {
   return a.rows == b.rows && a.columns == b.columns;
+}
+
+int solidCellsOfRow(const TerminalFrame& frame, int row, const TerminalCapabilities& capabilities) {
+  int solid = 0;
+  for (int column = 0; column < frame.columns; ++column)
+    solid += erasable(frame.at(row, column), capabilities) ? 0 : 1;
+  return solid;
+}
+
+// Makes state.solidCells count the cells of next: those of the rows that may
+// differ are counted again, the others kept from the frame shown.
+void countSolidCells(TerminalOutputState& state, const TerminalFrame& next, RowsToDraw rows,
+                     bool known, const TerminalCapabilities& capabilities) {
+  std::vector<int>& solid = state.solidCells;
+  if (!known || solid.size() != static_cast<std::size_t>(next.rows)) {
+    solid.assign(static_cast<std::size_t>(next.rows), 0);
+    rows = RowsToDraw{nullptr, next.rows};
+  }
+  for (int i = 0; i < rows.size(); ++i)
+    solid[static_cast<std::size_t>(rows[i])] = solidCellsOfRow(next, rows[i], capabilities);
+}
+
+// The fewest bytes clearing the screen and drawing the rest can take: the
+// clear, and a byte for each cell it cannot make (but the last one, which a
+// terminal that would scroll never gets).
+std::size_t fewestClearingBytes(const TerminalOutputState& state,
+                                const TerminalCapabilities& capabilities) {
+  std::size_t solid = 0;
+  for (const int count : state.solidCells)
+    solid += static_cast<std::size_t>(count);
+  if (solid > 0 && capabilities.lastCellScrolls)
+    --solid;
+  return capabilities.clearScreen.size() + solid;
+}
+
+// The shortest way to make the terminal show next, where only the rows given
+// can differ from a frame shown of the same size; state keeps its pen and
+// cursor, and its solid cell counts for next.
+std::string drawShortest(const TerminalFrame& next, RowsToDraw rows, TerminalOutputState& state,
+                         const TerminalCapabilities& capabilities) {
+  const FrameDrawing drawing(next, capabilities);
+  const bool known = state.shown && sameSize(*state.shown, next);
+  if (known && state.solidCells.size() != static_cast<std::size_t>(next.rows))
+    countSolidCells(state, *state.shown, RowsToDraw{nullptr, next.rows}, false, capabilities);
+  countSolidCells(state, next, rows, known, capabilities);
+  const RowsToDraw everyRow{nullptr, next.rows};
+  std::optional<Pencil> best;
+  auto keepBest = [&](Pencil candidate) {
+    if (!best || candidate.bytes.size() < best->bytes.size())
+      best = std::move(candidate);
+  };
+  if (known) {
+    Pencil changes{{}, state.pen, state.cursor};
+    drawing.draw(changes, rows, CellsBefore{&state.shown->cells, std::nullopt});
+    keepBest(std::move(changes));
+  }
+  const bool clearMayBeShorter =
+      !known || best->bytes.size() > fewestClearingBytes(state, capabilities);
+  if (!capabilities.clearScreen.empty() && clearMayBeShorter) {
+    Pencil cleared{{}, known ? state.pen : std::nullopt, known ? state.cursor : std::nullopt};
+    const TerminalCell blank = drawing.clearScreen(cleared, commonErasablePen(next, capabilities));
+    drawing.draw(cleared, everyRow, CellsBefore{nullptr, blank});
+    keepBest(std::move(cleared));
+  } else if (!known) {
+    Pencil everything;
+    drawing.draw(everything, everyRow, CellsBefore{});
+    keepBest(std::move(everything));
+  }
+  state.pen = best->pen;
+  state.cursor = best->cursor;
+  return std::move(best->bytes);
+}
+
+void copyRows(const TerminalFrame& from, const FrameRows& rows, TerminalFrame& to) {
+  const auto columns = static_cast<std::ptrdiff_t>(from.columns);
+  for (const int row : rows) {
+    const auto start = from.cells.begin() + row * columns;
+    std::copy(start, start + columns, to.cells.begin() + row * columns);
+  }
+  to.cursor = from.cursor;
+}
+
+// The pens of every look a cell can have at one colour depth, indexed by
+// lookIndex.
+using PenTable = std::array<TerminalPen, 256>;
+
+std::size_t lookIndex(const Cell& cell) {
+  return static_cast<std::size_t>((cell.foreground & 15) | ((cell.background & 7) << 4) |
+                                  (cell.blink ? 128 : 0));
+}
+
+const PenTable& pensAt(ColourDepth depth) {
+  static const std::array<PenTable, 4> tables = [] {
+    std::array<PenTable, 4> all{};
+    for (int depthIndex = 0; depthIndex < 4; ++depthIndex) {
+      for (std::size_t look = 0; look < 256; ++look) {
+        all[static_cast<std::size_t>(depthIndex)][look] =
+            penFor(static_cast<int>(look & 15), static_cast<int>((look >> 4) & 7),
+                   (look & 128) != 0, static_cast<ColourDepth>(depthIndex));
+      }
+    }
+    return all;
+  }();
+  return tables[static_cast<std::size_t>(depth)];
+}
+
+const std::array<char32_t, 256>& glyphTable() {
+  static const std::array<char32_t, 256> glyphs = [] {
+    std::array<char32_t, 256> all{};
+    for (std::size_t code = 0; code < all.size(); ++code)
+      all[code] = glyphOf(static_cast<std::uint8_t>(code));
+    return all;
+  }();
+  return glyphs;
+}
+
+void composeScreenRow(TerminalFrame& frame, const ScreenPlacement& placement, const Screen& screen,
+                      int row, const PenTable& pens) {
+  const std::array<char32_t, 256>& glyphs = glyphTable();
+  const Cell* from = screen.rowCells(row);
+  TerminalCell* to = &frame.at(placement.top + row - 1, placement.left);
+  for (int column = 0; column < Screen::kColumns; ++column)
+    to[column] = {glyphs[from[column].code], pens[lookIndex(from[column])]};
 }
 
 // ---- The terminal description ------------------------------------------
@@ -390,11 +535,37 @@ bool flag(const char* name) {
   return tigetflag(name) > 0;
 }
 
+// The standard forms of the cursor's moves, ESC [ count letter, and of its
+// address, ESC [ row ; column H counted from 1: written without the terminal
+// library's parameter interpreter, which costs more than the rest of a key.
+constexpr const char* kStandardAddress = "\x1b[%i%p1%d;%p2%dH";
+
+std::string standardCount(int count, char final) {
+  std::string text = "\x1b[" + std::to_string(count);
+  text += final;
+  return text;
+}
+
 TerminalCapabilities::Count countCapability(const char* name) {
   std::string raw = rawCapability(name);
   if (raw.empty())
     return {};
+  if (raw.size() == 8 && raw.starts_with("\x1b[%p1%d") &&
+      std::isupper(static_cast<unsigned char>(raw.back())) != 0) {
+    const char final = raw.back();
+    return [final](int count) { return standardCount(count, final); };
+  }
   return [raw](int count) { return withoutPadding(tiparm(raw.c_str(), count)); };
+}
+
+TerminalCapabilities::Address addressCapability() {
+  std::string raw = rawCapability("cup");
+  if (raw == kStandardAddress) {
+    return [](int row, int column) {
+      return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    };
+  }
+  return [raw](int row, int column) { return withoutPadding(tiparm(raw.c_str(), row, column)); };
 }
 
 // The standard forms of a 256-colour terminal's colour and attribute
@@ -452,47 +623,71 @@ TerminalFrame composeFrame(const Screen& screen, int rows, int columns, ColourDe
   }
   const TerminalCell border{U' ', penFor(kBorderForeground, screen.border, false, depth)};
   std::fill(frame.cells.begin(), frame.cells.end(), border);
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    for (int column = 1; column <= Screen::kColumns; ++column) {
-      const Cell& cell = screen.at(row, column);
-      frame.at(placement.top + row - 1, placement.left + column - 1) = {
-          glyphOf(cell.code), penFor(cell.foreground, cell.background, cell.blink, depth)};
-    }
-  }
+  const PenTable& pens = pensAt(depth);
+  for (int row = 1; row <= Screen::kRows; ++row)
+    composeScreenRow(frame, placement, screen, row, pens);
   frame.cursor = cursorPosition(placement, screen.row, screen.column);
   return frame;
+}
+
+void recomposeRows(TerminalFrame& frame, const Screen& screen, RowSet rows, ColourDepth depth,
+                   FrameRows& covered) {
+  const ScreenPlacement placement = placeScreen(frame.rows, frame.columns);
+  const PenTable& pens = pensAt(depth);
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if ((rows & Screen::rowBit(row)) == 0)
+      continue;
+    composeScreenRow(frame, placement, screen, row, pens);
+    covered.push_back(placement.top + row - 1);
+  }
+  frame.cursor = cursorPosition(placement, screen.row, screen.column);
 }
 
 std::string renderFrame(TerminalFrame next, TerminalOutputState& state,
                         const TerminalCapabilities& capabilities) {
   if (next.cells.empty())
     return {};
-  const FrameDrawing drawing(next, capabilities);
-  const bool known = state.shown && sameSize(*state.shown, next);
-  std::optional<Pencil> best;
-  auto keepBest = [&](Pencil candidate) {
-    if (!best || candidate.bytes.size() < best->bytes.size())
-      best = std::move(candidate);
-  };
-  if (known) {
-    Pencil changes{{}, state.pen, state.cursor};
-    drawing.drawAll(changes, CellsBefore{&state.shown->cells, std::nullopt});
-    keepBest(std::move(changes));
-  }
-  if (!capabilities.clearScreen.empty()) {
-    Pencil cleared{{}, known ? state.pen : std::nullopt, known ? state.cursor : std::nullopt};
-    const TerminalCell blank = drawing.clearScreen(cleared, commonErasablePen(next, capabilities));
-    drawing.drawAll(cleared, CellsBefore{nullptr, blank});
-    keepBest(std::move(cleared));
-  } else if (!known) {
-    Pencil everything;
-    drawing.drawAll(everything, CellsBefore{});
-    keepBest(std::move(everything));
-  }
+  std::string bytes = drawShortest(next, RowsToDraw{nullptr, next.rows}, state, capabilities);
   state.shown = std::move(next);
-  state.pen = best->pen;
-  state.cursor = best->cursor;
-  return std::move(best->bytes);
+  return bytes;
+}
+
+std::string renderRows(const TerminalFrame& next, const FrameRows& rows, TerminalOutputState& state,
+                       const TerminalCapabilities& capabilities) {
+  if (next.cells.empty())
+    return {};
+  const bool known = state.shown && sameSize(*state.shown, next);
+  std::string bytes = drawShortest(next, RowsToDraw{&rows, 0}, state, capabilities);
+  if (known)
+    copyRows(next, rows, *state.shown);
+  else
+    state.shown = next;
+  return bytes;
+}
+
+std::string FrameKeeper::show(const Screen& screen, RowSet writtenRows, int rows, int columns,
+                              ColourDepth depth, TerminalOutputState& state,
+                              const TerminalCapabilities& capabilities) {
+  if (rows <= 0 || columns <= 0)
+    return {};
+  covered_.clear();
+  if (composesWhole(screen, rows, columns, depth, state)) {
+    frame_ = composeFrame(screen, rows, columns, depth);
+    border_ = screen.border;
+    depth_ = depth;
+    fits_ = placeScreen(rows, columns).fits;
+    for (int row = 0; row < rows; ++row)
+      covered_.push_back(row);
+  } else {
+    recomposeRows(frame_, screen, writtenRows, depth, covered_);
+  }
+  return renderRows(frame_, covered_, state, capabilities);
+}
+
+bool FrameKeeper::composesWhole(const Screen& screen, int rows, int columns, ColourDepth depth,
+                                const TerminalOutputState& state) const {
+  return !state.shown || !fits_ || frame_.rows != rows || frame_.columns != columns ||
+         border_ != screen.border || depth_ != depth;
 }
 
 std::string resetForLeaving(TerminalOutputState& state, const TerminalCapabilities& capabilities) {
@@ -522,10 +717,7 @@ void appendUtf8(std::string& bytes, char32_t glyph) {
 
 TerminalCapabilities capabilitiesFromTerminfo() {
   TerminalCapabilities capabilities;
-  const std::string address = rawCapability("cup");
-  capabilities.cursorAddress = [address](int row, int column) {
-    return withoutPadding(tiparm(address.c_str(), row, column));
-  };
+  capabilities.cursorAddress = addressCapability();
   capabilities.cursorRight = countCapability("cuf");
   capabilities.cursorLeft = countCapability("cub");
   capabilities.cursorUp = countCapability("cuu");

@@ -63,12 +63,22 @@ TerminalPen penFor(int foreground, int background, bool blink, ColourDepth depth
 // terminal in the terminal's own colours.
 TerminalFrame composeFrame(const Screen& screen, int rows, int columns, ColourDepth depth);
 
+// Terminal rows, counted from 0.
+using FrameRows = std::vector<int>;
+
+// Composes again, in a frame that composeFrame made of a screen in the same
+// placement, border and colour depth, the screen rows marked in rows and the
+// cursor; the terminal rows they cover are appended to covered.
+void recomposeRows(TerminalFrame& frame, const Screen& screen, RowSet rows, ColourDepth depth,
+                   FrameRows& covered);
+
 // What the terminal can do, as the bytes it takes. A parameterised
 // capability is a function (empty when the terminal lacks it); positions and
 // counts are counted from 0 and in cells.
 struct TerminalCapabilities {
   using Count = std::function<std::string(int)>;
-  std::function<std::string(int row, int column)> cursorAddress;  // always there
+  using Address = std::function<std::string(int row, int column)>;
+  Address cursorAddress;  // always there
   Count cursorRight, cursorLeft, cursorUp, cursorDown;
   std::string cursorRightOne, cursorLeftOne, carriageReturn;
   std::string clearScreen;     // also puts the cursor home
@@ -98,13 +108,47 @@ struct TerminalOutputState {
   std::optional<TerminalFrame> shown;
   std::optional<TerminalPen> pen;
   std::optional<TerminalPosition> cursor;
+  // Per row of shown, the cells a clear cannot make (a glyph, or a look an
+  // erase does not give); counted again when it does not match shown.
+  std::vector<int> solidCells{};
 };
 
 // The bytes that make the terminal show next, with the state they leave. An
 // unchanged frame costs nothing; the attributes are left as the last cell
-// needed them.
+// needed them. Clearing the screen and drawing the rest is tried only when
+// nothing is known of what the terminal shows, or when the changes cost more
+// bytes than a clear could.
 std::string renderFrame(TerminalFrame next, TerminalOutputState& state,
                         const TerminalCapabilities& capabilities);
+
+// renderFrame for a frame of which only these rows can differ from what the
+// terminal shows; the other rows are neither compared nor copied. When the
+// terminal shows nothing known or another size, the whole frame is drawn.
+std::string renderRows(const TerminalFrame& next, const FrameRows& rows, TerminalOutputState& state,
+                       const TerminalCapabilities& capabilities);
+
+// The frame a terminal is given from show to show: a show composes only the
+// screen rows written since the last one, and the whole frame when the
+// terminal's size, the border or the colour depth changed or nothing is known
+// of what the terminal shows.
+class FrameKeeper {
+ public:
+  // The bytes that make the terminal show the screen, where only the rows in
+  // writtenRows can differ from the screen given last.
+  std::string show(const Screen& screen, RowSet writtenRows, int rows, int columns,
+                   ColourDepth depth, TerminalOutputState& state,
+                   const TerminalCapabilities& capabilities);
+
+ private:
+  bool composesWhole(const Screen& screen, int rows, int columns, ColourDepth depth,
+                     const TerminalOutputState& state) const;
+
+  TerminalFrame frame_;
+  int border_ = -1;
+  ColourDepth depth_ = ColourDepth::None;
+  bool fits_ = false;
+  FrameRows covered_;
+};
 
 // The bytes that give the terminal its own colours and attributes back before
 // it is left; afterwards nothing is known of what it shows.
