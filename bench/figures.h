@@ -9,7 +9,9 @@
 
 namespace tarnwick::bench {
 
-enum class Program { Tarnwick, Dialog, Less };
+// Floor: `stty raw -echo; cat` in the same pseudo-terminal, the least any
+// program can take to answer a key.
+enum class Program { Tarnwick, Dialog, Whiptail, Less, Floor };
 
 enum class Measure {
   StartToFirstScreen,          // ms to the colour question; dialog: to its menu
@@ -46,6 +48,9 @@ enum class Measure {
   ZeroDocumentCpuMs,
   ZeroDocumentPeakKiB,
   ZeroDocumentSigtermMs,
+  MenuKeyLatencyMs,  // key to the last byte of its answer: SPACE; dialog, whiptail: DOWN
+  PageKeyLatencyMs,  // the same for SPACE in the viewer, 14 lines; less: SPACE, 24 lines
+  PageKeyBytes,      // the answer to that SPACE
 };
 
 class Figures {

@@ -2,12 +2,15 @@
 // with dialog's menu and with less on the same documents, all on this
 // machine in the same run: the time to the first screen and to the full menu,
 // bytes for the menu and per key, ESC to exit, idle CPU, and the time to the
-// first page and the peak memory on a 1 KiB and a 1 GiB document; and, in a
+// first page and the peak memory on a 1 KiB and a 1 GiB document; the
+// latency of a key in the menu and in the viewer beside dialog's, whiptail's
+// and less's, and beside the floor that `stty raw -echo; cat` sets; and, in a
 // table of their own, long reads of 2 GiB of zeros as the menu file and as a
 // document. Every figure is the median of several runs; the tables go to
 // standard output.
 //
-//   pty_measure TARNWICK [--runs N] [--idle SECONDS] [--dialog PATH] [--less PATH]
+//   pty_measure TARNWICK [--runs N] [--idle SECONDS] [--dialog PATH] [--whiptail PATH]
+//               [--less PATH]
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "figures.h"
+#include "key_latency.h"
 #include "long_reads.h"
 #include "program_runs.h"
 #include "result_table.h"
@@ -30,7 +34,8 @@ using namespace tarnwick::bench;
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: pty_measure TARNWICK [--runs N] [--idle SECONDS] [--dialog PATH] [--less PATH]\n";
+    "usage: pty_measure TARNWICK [--runs N] [--idle SECONDS] [--dialog PATH] [--whiptail PATH] "
+    "[--less PATH]\n";
 constexpr const char* kDocumentName = "Tarnwick.txt";
 
 struct Options {
@@ -38,6 +43,7 @@ struct Options {
   int runs = 5;
   std::chrono::seconds idle{10};
   std::optional<std::string> dialog;
+  std::optional<std::string> whiptail;
   std::optional<std::string> less;
 };
 
@@ -57,6 +63,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       options.idle = std::chrono::seconds(std::max(1, std::atoi(value.c_str())));
     } else if (option == "--dialog") {
       options.dialog = value;
+    } else if (option == "--whiptail") {
+      options.whiptail = value;
     } else if (option == "--less") {
       options.less = value;
     } else {
@@ -83,6 +91,20 @@ Disks makeDisks(const fs::path& scratch) {
   return disks;
 }
 
+// Key latency: every program of the comparison one after another, so that
+// they meet the machine in the same state.
+void measureKeyLatency(const Options& options, const Disks& disks, Figures& figures) {
+  measureFloorKeys(figures);
+  measureShellMenuKeys(options.tarnwick, disks.menu, figures);
+  measureShellPageKeys(options.tarnwick, disks.large, figures);
+  if (options.dialog)
+    measureDialogMenuKeys(*options.dialog, figures);
+  if (options.whiptail)
+    measureWhiptailMenuKeys(*options.whiptail, figures);
+  if (options.less)
+    measureLessPageKeys(*options.less, disks.large / kDocumentName, figures);
+}
+
 void measureOneRun(const Options& options, const Disks& disks, Figures& figures) {
   measureShellMenu(options.tarnwick, disks.menu, options.idle, figures);
   measureShellFirstPage(options.tarnwick, disks.small, kSmallPage, figures);
@@ -95,6 +117,7 @@ void measureOneRun(const Options& options, const Disks& disks, Figures& figures)
     measureLessFirstPage(*options.less, disks.large / kDocumentName, kLargePage,
                          std::chrono::seconds(0), figures);
   }
+  measureKeyLatency(options, disks, figures);
 }
 
 // The long reads of 2 GiB of zeros: three menu files and a document.
@@ -139,8 +162,8 @@ void printNotes(const Options& options) {
   const double tickPercent =
       100.0 / static_cast<double>(sysconf(_SC_CLK_TCK)) / static_cast<double>(options.idle.count());
   std::printf(
-      "\nTarnwick / other divides the shell's figure by dialog's or less's, whichever the "
-      "row names.\n"
+      "\nTarnwick / other divides the shell's figure by that of the program the row names "
+      "(dialog, whiptail, less or the floor).\n"
       "The shell's menu has ten entries (nine from MENUFILE.TXT), as has dialog's "
       "(dialog --menu, 20 x 60, list height 10).\n"
       "Idle CPU is counted in clock ticks: one tick over the idle time is %.3f %%.\n"
@@ -148,10 +171,19 @@ void printNotes(const Options& options) {
       "(the median of %d openings in each run); less from its start, the process's start "
       "included, to 24 lines and its prompt. Memory is read right then.\n"
       "Both documents are CR LF lines, written once before the runs and read from the page "
-      "cache.\n",
-      tickPercent, kOpeningsPerRun);
+      "cache.\n"
+      "Key latency: from typing the key to the last byte of its answer (over once nothing more "
+      "comes for 30 ms), the median of %d keys in each run; floor is `stty raw -echo; cat` in "
+      "the same pseudo-terminal, answering each key with itself. dialog runs with ESCDELAY=25, "
+      "the shell's own escape delay. The viewer's pages are those of the 1 GiB document; less "
+      "pages through it too, and its peak memory in the menu row is at its first page.\n",
+      tickPercent, kOpeningsPerRun, kKeysTimed);
   if (!options.dialog)
     std::printf("dialog was not measured: bench/run found no dialog (Debian package dialog).\n");
+  if (!options.whiptail)
+    std::printf(
+        "whiptail was not measured: bench/run found no whiptail (Debian package "
+        "whiptail).\n");
   if (!options.less)
     std::printf("less was not measured: bench/run found no less (Debian package less).\n");
 }

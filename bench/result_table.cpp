@@ -1,6 +1,7 @@
 #include "result_table.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,7 +65,8 @@ const Row kRows[] = {
      3,
      std::nullopt,
      {TargetKind::Below, 0.1, "< 0.1"}},
-    {Measure::MenuPeakKiB, "peak memory in the menu (VmHWM), KiB", 0, Program::Dialog, kNoTarget},
+    {Measure::MenuPeakKiB, "peak memory in the menu (VmHWM; less: its first page), KiB", 0,
+     Program::Dialog, kNoTarget},
     {Measure::SmallFirstPageMs, "time to the first page, 1 KiB document, ms", 1, Program::Less,
      kNoTarget},
     {Measure::LargeFirstPageMs, "time to the first page, 1 GiB document, ms", 1, Program::Less,
@@ -87,7 +89,29 @@ const Row kRows[] = {
      Program::Less, kNoTarget},
 };
 
-constexpr Program kColumns[] = {Program::Tarnwick, Program::Dialog, Program::Less};
+// Key latency, and the memory beside less's, in rows of their own.
+const Row kLatencyRows[] = {
+    {Measure::MenuKeyLatencyMs,
+     "key latency in the menu, SPACE (dialog, whiptail: DOWN), ms",
+     3,
+     Program::Dialog,
+     {TargetKind::AtMostTimesOther, 0.9, "<= 0.9 x dialog"}},
+    {Measure::MenuKeyLatencyMs, "  the same beside whiptail", 3, Program::Whiptail, kNoTarget},
+    {Measure::MenuKeyLatencyMs, "  the same beside the floor", 3, Program::Floor, kNoTarget},
+    {Measure::PageKeyLatencyMs,
+     "page latency in the viewer, SPACE (less: SPACE), ms",
+     3,
+     Program::Less,
+     {TargetKind::AtMostTimesOther, 1, "<= less"}},
+    {Measure::PageKeyLatencyMs, "  the same beside the floor", 3, Program::Floor, kNoTarget},
+    {Measure::PageKeyBytes, "bytes per page in the viewer (less: per SPACE)", 0, Program::Less,
+     kNoTarget},
+    {Measure::MenuPeakKiB, "peak memory in the menu beside less's at its first page, KiB", 0,
+     Program::Less, kNoTarget},
+};
+
+constexpr Program kColumns[] = {Program::Tarnwick, Program::Dialog, Program::Whiptail,
+                                Program::Less, Program::Floor};
 
 std::string formatted(std::optional<double> value, int decimals) {
   if (!value)
@@ -147,7 +171,7 @@ Cells rowCells(const Figures& figures, const Row& row) {
 
 // Columns after the first hold figures and are aligned to the right.
 constexpr std::size_t kFirstFigureColumn = 1;
-constexpr std::size_t kLastFigureColumn = 4;
+constexpr std::size_t kLastFigureColumn = std::size(kColumns) + 1;
 
 void printLine(const Cells& cells, const std::vector<std::size_t>& widths, std::FILE* out) {
   std::string line = "|";
@@ -260,9 +284,12 @@ void printLongReadTable(const Figures& figures, std::FILE* out) {
 }
 
 void printResultTable(const Figures& figures, std::FILE* out) {
-  const Cells heading{"measure", "Tarnwick", "dialog", "less", "Tarnwick / other", "target", ""};
+  const Cells heading{"measure", "Tarnwick",         "dialog", "whiptail", "less",
+                      "floor",   "Tarnwick / other", "target", ""};
   std::vector<Cells> body;
   for (const Row& row : kRows)
+    body.push_back(rowCells(figures, row));
+  for (const Row& row : kLatencyRows)
     body.push_back(rowCells(figures, row));
   std::vector<std::size_t> widths(heading.size(), 0);
   for (const Cells& cells : body) {

@@ -6,7 +6,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -76,12 +75,8 @@ class NcursesTerminal : public Terminal {
   KeyDecoder decoder_;
   // A key decoded while waiting for input, not yet taken.
   std::optional<std::string> pending_;
+  // The screen last given, kept to draw again after a resize or a stop.
   FrameKeeper frames_;
-  // The screen last given, kept to draw again after a resize or a stop; only
-  // its rows written since are copied in.
-  Screen shown_;
-  RowSet undrawnRows_ = Screen::kEveryRow;
-  bool haveShown_ = false;
   bool restored_ = false;
 };
 
@@ -144,8 +139,7 @@ void NcursesTerminal::write(const std::string& bytes) {
 }
 
 void NcursesTerminal::draw() {
-  write(frames_.show(shown_, undrawnRows_, LINES, COLS, depth_, output_, capabilities_));
-  undrawnRows_ = 0;
+  write(frames_.redraw(LINES, COLS, depth_, output_, capabilities_));
 }
 
 void NcursesTerminal::leaveProgramMode() {
@@ -157,30 +151,12 @@ void NcursesTerminal::leaveProgramMode() {
 void NcursesTerminal::show(const Screen& screen) {
   if (restored_)
     return;
-  // A row written over with what it showed already (a screen painted afresh
-  // over the same picture) is not drawn again.
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    if ((screen.writtenRows & Screen::rowBit(row)) == 0 ||
-        std::equal(screen.rowCells(row), screen.rowCells(row) + Screen::kColumns,
-                   shown_.rowCells(row))) {
-      continue;
-    }
-    std::copy_n(screen.rowCells(row), Screen::kColumns, &shown_.at(row, 1));
-    undrawnRows_ |= Screen::rowBit(row);
-  }
-  shown_.row = screen.row;
-  shown_.column = screen.column;
-  shown_.foreground = screen.foreground;
-  shown_.background = screen.background;
-  shown_.border = screen.border;
-  haveShown_ = true;
-  draw();
+  write(frames_.show(screen, LINES, COLS, depth_, output_, capabilities_));
 }
 
 void NcursesTerminal::redrawAll() {
   enterProgramMode();
-  if (haveShown_)
-    draw();
+  draw();
 }
 
 void NcursesTerminal::takeNewSize() {

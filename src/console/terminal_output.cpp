@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "console/terminal_glyphs.h"
 
@@ -160,6 +161,18 @@ struct CellsBefore {
       return (*cells)[index] != next;
     return !everywhere || *everywhere != next;
   }
+
+  // A row's cells before, or nothing when they are not each known.
+  const TerminalCell* row(int row, int columns) const {
+    if (cells == nullptr)
+      return nullptr;
+    return cells->data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+  }
+  bool differ(const TerminalCell* rowBefore, int column, const TerminalCell& next) const {
+    if (rowBefore != nullptr)
+      return rowBefore[column] != next;
+    return !everywhere || *everywhere != next;
+  }
 };
 
 // The terminal rows (from 0) a drawing goes through.
@@ -244,8 +257,10 @@ class FrameDrawing {
   }
 
   void drawChanges(Pencil& pencil, int row, const CellsBefore& before, int endColumn) const {
+    const TerminalCell* next = &next_.at(row, 0);
+    const TerminalCell* rowBefore = before.row(row, next_.columns);
     for (int column = 0; column < endColumn; ++column) {
-      if (!changed(before, row, column))
+      if (!before.differ(rowBefore, column, next[column]))
         continue;
       moveTo(pencil, {row, column});
       usePen(pencil, next_.at(row, column).pen);
@@ -384,30 +399,48 @@ int solidCellsOfRow(const TerminalFrame& frame, int row, const TerminalCapabilit
   return solid;
 }
 
-// Makes state.solidCells count the cells of next: those of the rows that may
-// differ are counted again, the others kept from the frame shown.
-void countSolidCells(TerminalOutputState& state, const TerminalFrame& next, RowsToDraw rows,
-                     bool known, const TerminalCapabilities& capabilities) {
+constexpr int kNotCounted = -1;
+
+// Makes state.solidCells stand for next: the rows that may differ are not
+// counted (yet), the others are kept from the frame shown.
+void forgetSolidCells(TerminalOutputState& state, const TerminalFrame& next, RowsToDraw rows,
+                      bool known) {
   std::vector<int>& solid = state.solidCells;
   if (!known || solid.size() != static_cast<std::size_t>(next.rows)) {
-    solid.assign(static_cast<std::size_t>(next.rows), 0);
-    rows = RowsToDraw{nullptr, next.rows};
+    solid.assign(static_cast<std::size_t>(next.rows), kNotCounted);
+    return;
   }
   for (int i = 0; i < rows.size(); ++i)
-    solid[static_cast<std::size_t>(rows[i])] = solidCellsOfRow(next, rows[i], capabilities);
+    solid[static_cast<std::size_t>(rows[i])] = kNotCounted;
 }
 
-// The fewest bytes clearing the screen and drawing the rest can take: the
-// clear, and a byte for each cell it cannot make (but the last one, which a
-// terminal that would scroll never gets).
-std::size_t fewestClearingBytes(const TerminalOutputState& state,
-                                const TerminalCapabilities& capabilities) {
+std::size_t solidCellsCounted(const TerminalOutputState& state) {
   std::size_t solid = 0;
   for (const int count : state.solidCells)
-    solid += static_cast<std::size_t>(count);
-  if (solid > 0 && capabilities.lastCellScrolls)
-    --solid;
-  return capabilities.clearScreen.size() + solid;
+    solid += count == kNotCounted ? 0 : static_cast<std::size_t>(count);
+  return solid;
+}
+
+// Whether clearing the screen and drawing the rest could take fewer bytes
+// than these. It takes at least the clear and a byte for each cell the clear
+// cannot make (but the last one, which a terminal that would scroll never
+// gets). The rows not counted yet are counted only when the rows counted do
+// not settle it.
+bool clearMayBeShorter(std::size_t bytes, TerminalOutputState& state, const TerminalFrame& next,
+                       const TerminalCapabilities& capabilities) {
+  const auto fewestBytes = [&](std::size_t solid) {
+    if (solid > 0 && capabilities.lastCellScrolls)
+      --solid;
+    return capabilities.clearScreen.size() + solid;
+  };
+  if (fewestBytes(solidCellsCounted(state)) >= bytes)
+    return false;
+  for (int row = 0; row < next.rows; ++row) {
+    int& count = state.solidCells[static_cast<std::size_t>(row)];
+    if (count == kNotCounted)
+      count = solidCellsOfRow(next, row, capabilities);
+  }
+  return fewestBytes(solidCellsCounted(state)) < bytes;
 }
 
 // The shortest way to make the terminal show next, where only the rows given
@@ -417,9 +450,7 @@ std::string drawShortest(const TerminalFrame& next, RowsToDraw rows, TerminalOut
                          const TerminalCapabilities& capabilities) {
   const FrameDrawing drawing(next, capabilities);
   const bool known = state.shown && sameSize(*state.shown, next);
-  if (known && state.solidCells.size() != static_cast<std::size_t>(next.rows))
-    countSolidCells(state, *state.shown, RowsToDraw{nullptr, next.rows}, false, capabilities);
-  countSolidCells(state, next, rows, known, capabilities);
+  forgetSolidCells(state, next, rows, known);
   const RowsToDraw everyRow{nullptr, next.rows};
   std::optional<Pencil> best;
   auto keepBest = [&](Pencil candidate) {
@@ -431,9 +462,8 @@ std::string drawShortest(const TerminalFrame& next, RowsToDraw rows, TerminalOut
     drawing.draw(changes, rows, CellsBefore{&state.shown->cells, std::nullopt});
     keepBest(std::move(changes));
   }
-  const bool clearMayBeShorter =
-      !known || best->bytes.size() > fewestClearingBytes(state, capabilities);
-  if (!capabilities.clearScreen.empty() && clearMayBeShorter) {
+  if (!capabilities.clearScreen.empty() &&
+      (!known || clearMayBeShorter(best->bytes.size(), state, next, capabilities))) {
     Pencil cleared{{}, known ? state.pen : std::nullopt, known ? state.cursor : std::nullopt};
     const TerminalCell blank = drawing.clearScreen(cleared, commonErasablePen(next, capabilities));
     drawing.draw(cleared, everyRow, CellsBefore{nullptr, blank});
@@ -665,29 +695,69 @@ std::string renderRows(const TerminalFrame& next, const FrameRows& rows, Termina
   return bytes;
 }
 
-std::string FrameKeeper::show(const Screen& screen, RowSet writtenRows, int rows, int columns,
-                              ColourDepth depth, TerminalOutputState& state,
+std::string FrameKeeper::show(const Screen& screen, int rows, int columns, ColourDepth depth,
+                              TerminalOutputState& state,
+                              const TerminalCapabilities& capabilities) {
+  const RowSet changed = takeChangedRows(screen);
+  given_ = true;
+  return draw(changed, rows, columns, depth, state, capabilities);
+}
+
+std::string FrameKeeper::redraw(int rows, int columns, ColourDepth depth,
+                                TerminalOutputState& state,
+                                const TerminalCapabilities& capabilities) {
+  if (!given_)
+    return {};
+  return draw(0, rows, columns, depth, state, capabilities);
+}
+
+// Copies in the rows marked written that differ from the screen given last (a
+// screen painted afresh over the same picture changes none), and the rest of
+// the screen's state; returns the rows copied.
+RowSet FrameKeeper::takeChangedRows(const Screen& screen) {
+  static_assert(sizeof(Cell) == 4 && std::has_unique_object_representations_v<Cell>,
+                "cells compare as bytes");
+  constexpr std::size_t kRowBytes = sizeof(Cell) * Screen::kColumns;
+  RowSet changed = 0;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if ((screen.writtenRows & Screen::rowBit(row)) == 0 ||
+        std::memcmp(screen.rowCells(row), screen_.rowCells(row), kRowBytes) == 0) {
+      continue;
+    }
+    std::memcpy(&screen_.at(row, 1), screen.rowCells(row), kRowBytes);
+    changed |= Screen::rowBit(row);
+  }
+  screen_.row = screen.row;
+  screen_.column = screen.column;
+  screen_.foreground = screen.foreground;
+  screen_.background = screen.background;
+  screen_.border = screen.border;
+  return changed;
+}
+
+std::string FrameKeeper::draw(RowSet changedRows, int rows, int columns, ColourDepth depth,
+                              TerminalOutputState& state,
                               const TerminalCapabilities& capabilities) {
   if (rows <= 0 || columns <= 0)
     return {};
   covered_.clear();
-  if (composesWhole(screen, rows, columns, depth, state)) {
-    frame_ = composeFrame(screen, rows, columns, depth);
-    border_ = screen.border;
+  if (composesWhole(rows, columns, depth, state)) {
+    frame_ = composeFrame(screen_, rows, columns, depth);
+    border_ = screen_.border;
     depth_ = depth;
     fits_ = placeScreen(rows, columns).fits;
     for (int row = 0; row < rows; ++row)
       covered_.push_back(row);
   } else {
-    recomposeRows(frame_, screen, writtenRows, depth, covered_);
+    recomposeRows(frame_, screen_, changedRows, depth, covered_);
   }
   return renderRows(frame_, covered_, state, capabilities);
 }
 
-bool FrameKeeper::composesWhole(const Screen& screen, int rows, int columns, ColourDepth depth,
+bool FrameKeeper::composesWhole(int rows, int columns, ColourDepth depth,
                                 const TerminalOutputState& state) const {
   return !state.shown || !fits_ || frame_.rows != rows || frame_.columns != columns ||
-         border_ != screen.border || depth_ != depth;
+         border_ != screen_.border || depth_ != depth;
 }
 
 std::string resetForLeaving(TerminalOutputState& state, const TerminalCapabilities& capabilities) {

@@ -209,6 +209,24 @@ void PtySession::settle(std::chrono::milliseconds quiet) {
   }
 }
 
+PtySession::Answer PtySession::answerTo(std::string_view key, std::chrono::milliseconds quiet) {
+  std::string answer;
+  const Clock::time_point typed = Clock::now();
+  Clock::time_point last = typed;
+  send(key);
+  pollfd watched{master_, POLLIN, 0};
+  while (poll(&watched, 1, static_cast<int>(quiet.count())) > 0) {
+    char buffer[4096];
+    const ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got <= 0)
+      break;
+    last = Clock::now();
+    answer.append(buffer, static_cast<std::size_t>(got));
+  }
+  feed(answer.data(), answer.size());
+  return {std::chrono::duration_cast<std::chrono::nanoseconds>(last - typed), answer.size()};
+}
+
 bool PtySession::waitUntil(const std::function<bool()>& condition,
                            std::chrono::milliseconds patience) {
   const Clock::time_point end = Clock::now() + patience;

@@ -79,6 +79,16 @@ class PtySession {
   void send(std::string_view bytes);
   // Reads output until none has come for this long.
   void settle(std::chrono::milliseconds quiet = 200ms);
+
+  // What a key costs the program: the time from typing it to the last byte
+  // of its answer, and the answer's bytes. The answer is over once nothing
+  // has come for `quiet`; it reaches the terminal emulator only afterwards,
+  // so that emulating it does not count. Call it with the output settled.
+  struct Answer {
+    std::chrono::nanoseconds latency{0};
+    std::size_t bytes = 0;
+  };
+  Answer answerTo(std::string_view key, std::chrono::milliseconds quiet);
   // Reads output until the condition holds; false when patience runs out.
   bool waitUntil(const std::function<bool()>& condition,
                  std::chrono::milliseconds patience = kPatience);

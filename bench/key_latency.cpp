@@ -1,0 +1,172 @@
+#include "key_latency.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "proc_stats.h"
+#include "pty_session.h"
+
+namespace tarnwick::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using pty::PtyProgram;
+using pty::PtySession;
+
+// Long enough for every program's answer to be over, short enough for 50
+// keys: the answers take well under a millisecond.
+constexpr auto kAnswerOver = 30ms;
+constexpr auto kStartSettled = 300ms;
+constexpr int kMenuEntries = 10;
+constexpr const char* kDown = "\x1bOB";
+constexpr const char* kUp = "\x1bOA";
+
+PtyProgram programIn(const std::string& path, const fs::path& directory) {
+  PtyProgram program;
+  program.argv = {path};
+  program.directory = directory.string();
+  program.environment = pty::defaultEnvironment();
+  return program;
+}
+
+void require(bool condition, const std::string& what) {
+  if (!condition)
+    throw std::runtime_error("key latency: gave up waiting for " + what);
+}
+
+double milliseconds(std::chrono::nanoseconds span) {
+  return std::chrono::duration<double, std::milli>(span).count();
+}
+
+// Times kKeysTimed keys; before each, untimed, whatever brings the program
+// back to where the next key can be timed. A key with no answer is not
+// counted and ends the run's figures.
+struct TimedKeys {
+  std::vector<double> latencies;
+  std::vector<double> bytes;
+};
+
+TimedKeys timeKeys(PtySession& session, std::string_view key,
+                   const std::function<void(int)>& beforeKey = {}) {
+  TimedKeys timed;
+  session.settle(kStartSettled);
+  for (int press = 0; press < kKeysTimed; ++press) {
+    if (beforeKey)
+      beforeKey(press);
+    const PtySession::Answer answer = session.answerTo(key, kAnswerOver);
+    require(answer.bytes > 0, "an answer to a key");
+    timed.latencies.push_back(milliseconds(answer.latency));
+    timed.bytes.push_back(static_cast<double>(answer.bytes));
+  }
+  return timed;
+}
+
+// The shell from its start to the full main menu, having answered "Y".
+void startShellToMenu(PtySession& session) {
+  require(session.waitForText(10, 10, "Do you have a color monitor"), "the colour question");
+  session.send("Y\r");
+  require(session.waitUntil([&] { return session.text(25, 4, 5) == "Use <"; }), "the main menu");
+}
+
+// A menu of ten entries that DOWN walks through: at the last entry the keys
+// go UP to the first, untimed, so that every timed DOWN moves the highlight.
+void timeMenuDowns(PtySession& session, Program program, Figures& figures) {
+  const TimedKeys timed = timeKeys(session, kDown, [&](int press) {
+    if (press > 0 && press % (kMenuEntries - 1) == 0) {
+      for (int up = 1; up < kMenuEntries; ++up)
+        session.answerTo(kUp, kAnswerOver);
+    }
+  });
+  figures.add(Measure::MenuKeyLatencyMs, program, median(timed.latencies));
+}
+
+PtyProgram menuProgram(const std::string& path, const std::vector<std::string>& options) {
+  PtyProgram program = programIn(path, {});
+  program.argv.insert(program.argv.end(), options.begin(), options.end());
+  program.argv.insert(program.argv.end(), {"--menu", "Pick one", "20", "60", "10"});
+  for (int entry = 1; entry <= kMenuEntries; ++entry) {
+    program.argv.push_back(std::to_string(entry));
+    program.argv.push_back("Entry " + std::to_string(entry));
+  }
+  return program;
+}
+
+bool screenShows(const PtySession& session, std::string_view text) {
+  for (int row = 1; row <= session.rows(); ++row) {
+    if (session.rowText(row).find(text) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void measureShellMenuKeys(const std::string& tarnwick, const fs::path& disk, Figures& figures) {
+  PtySession session(programIn(tarnwick, disk));
+  startShellToMenu(session);
+  const TimedKeys timed = timeKeys(session, " ");
+  figures.add(Measure::MenuKeyLatencyMs, Program::Tarnwick, median(timed.latencies));
+}
+
+void measureShellPageKeys(const std::string& tarnwick, const fs::path& disk, Figures& figures) {
+  PtySession session(programIn(tarnwick, disk));
+  startShellToMenu(session);
+  session.send("\r");  // Instructions
+  require(session.waitUntil([&] { return screenShows(session, "READ ME!"); }), "the document menu");
+  session.settle(kStartSettled);
+  session.send("\r");  // READ ME!
+  require(session.waitUntil([&] { return session.text(20, 2, 1) == "╚"; }), "the first page");
+  const TimedKeys timed = timeKeys(session, " ");
+  figures.add(Measure::PageKeyLatencyMs, Program::Tarnwick, median(timed.latencies));
+  figures.add(Measure::PageKeyBytes, Program::Tarnwick, median(timed.bytes));
+}
+
+void measureDialogMenuKeys(const std::string& dialog, Figures& figures) {
+  PtyProgram program = menuProgram(dialog, {});
+  program.environment.push_back("ESCDELAY=25");
+  PtySession session(program);
+  require(session.waitUntil([&] { return screenShows(session, "Entry 10"); }), "dialog's menu");
+  timeMenuDowns(session, Program::Dialog, figures);
+}
+
+void measureWhiptailMenuKeys(const std::string& whiptail, Figures& figures) {
+  PtySession session(menuProgram(whiptail, {}));
+  require(session.waitUntil([&] { return screenShows(session, "Entry 10"); }), "whiptail's menu");
+  timeMenuDowns(session, Program::Whiptail, figures);
+}
+
+void measureLessPageKeys(const std::string& less, const fs::path& document, Figures& figures) {
+  PtyProgram program = programIn(less, document.parent_path());
+  program.argv.push_back(document.string());
+  program.environment.push_back("LESSHISTFILE=-");  // leaves no history file behind
+  PtySession session(program);
+  require(session.waitUntil([&] { return session.text(24, 1, 8) == "Line 24 "; }),
+          "less's first page");
+  session.settle(kStartSettled);
+  figures.add(Measure::MenuPeakKiB, Program::Less, peakMemoryKiB(session.pid()));
+  const TimedKeys timed = timeKeys(session, " ");
+  figures.add(Measure::PageKeyLatencyMs, Program::Less, median(timed.latencies));
+  figures.add(Measure::PageKeyBytes, Program::Less, median(timed.bytes));
+}
+
+void measureFloorKeys(Figures& figures) {
+  PtyProgram program = programIn("/bin/sh", {});
+  program.argv.insert(program.argv.end(), {"-c", "stty raw -echo && exec cat"});
+  PtySession session(program);
+  // The modes are set once a typed character comes back alone.
+  require(session.waitUntil([&] {
+    session.send("x");
+    session.settle(50ms);
+    return (session.modes().c_lflag & ECHO) == 0;
+  }),
+          "cat in raw mode");
+  const TimedKeys timed = timeKeys(session, "x");
+  for (const Measure measure : {Measure::MenuKeyLatencyMs, Measure::PageKeyLatencyMs})
+    figures.add(measure, Program::Floor, median(timed.latencies));
+}
+
+}  // namespace tarnwick::bench
