@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "console/keys.h"
@@ -135,6 +136,21 @@ TEST_F(ConsoleTest, WaitForKeyShowsTheScreenFirst) {
   EXPECT_EQ(terminal.shows, 1);
   EXPECT_EQ(terminal.lastShown, console.screen());
   EXPECT_THROW(console.waitForKey(), ScriptEnded);
+}
+
+// The terminal is told which rows were written since it last took the
+// screen; a row changed behind the console's back is refused, not lost.
+TEST_F(ConsoleTest, AShowTellsTheRowsWrittenSinceTheLast) {
+  console.show();
+  EXPECT_EQ(console.screen().writtenRows, 0u);
+  console.moveCursor(3, 1);
+  console.printText("row three");
+  EXPECT_EQ(console.screen().writtenRows, Screen::rowBit(3));
+  console.show();
+  EXPECT_EQ(terminal.lastShown.rowText(3).substr(0, 9), "row three");
+
+  console.screen().cells[0].code = 'x';  // row 1, not marked
+  EXPECT_THROW(console.show(), std::logic_error);
 }
 
 TEST_F(ConsoleTest, DiscardKeysEmptiesTheQueue) {

@@ -295,5 +295,45 @@ TEST(ColourRuleTest, ShowsForegroundMod16BlinkingFrom16AndBackgroundMod8) {
   }
 }
 
+// The rows each rule marks written: those whose cells it may change, and
+// none for moving the cursor alone.
+TEST(WrittenRowsTest, EachRuleMarksTheRowsItWrites) {
+  constexpr RowSet kScrollRows = Screen::kEveryRow & ~Screen::rowBit(25);
+  const auto rows = [](std::initializer_list<int> list) {
+    RowSet set = 0;
+    for (const int row : list)
+      set |= Screen::rowBit(row);
+    return set;
+  };
+  struct Case {
+    const char* what;
+    int row, column;
+    std::string text;
+    RowSet written;
+  };
+  const Case cases[] = {
+      {"a glyph", 5, 10, "x", rows({5})},
+      {"a run past the row's end", 5, 75, "0123456789", rows({5, 6})},
+      {"a wrap pending, then a glyph", 7, kPending, "x", rows({8})},
+      {"cursor moves and a beep", 5, 10, "\x1c\x1d\x1e\x1f\x0b\x07", 0},
+      {"a line end above the bottom", 5, 10, "\r", 0},
+      {"a line end on row 24 scrolls", 24, 10, "\r", kScrollRows},
+      {"a text that scrolls on row 25", 25, 75, "0123456789", kScrollRows | rows({25})},
+      {"a tab", 3, 1, "\t", rows({3})},
+      {"code 12 clears rows 1 to 24", 25, 1, "\x0c", kScrollRows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen screen = screenAt(c.row, c.column);
+    screen.writtenRows = 0;
+    rules::printCodes(screen, c.text);
+    EXPECT_EQ(screen.writtenRows, c.written);
+  }
+  Screen cleared;
+  cleared.writtenRows = 0;
+  rules::clearScreen(cleared);
+  EXPECT_EQ(cleared.writtenRows, Screen::kEveryRow);
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "console/screen_rules.h"
 #include "pty_session.h"
 
 namespace tarnwick {
@@ -524,6 +525,119 @@ TEST(TerminalOutputEmulated, AScreenInABorderRedrawnAfterLeavingShowsWhole) {
   const TerminalFrame frame = composeFrame(menuWithHighlightOn(2), 30, 100, k256);
   terminal.feed(renderFrame(frame, state, capabilities));
   expectShows(terminal, frame);
+}
+
+TEST(TerminalOutput, AFrameMostlyBlankedIsClearedWhole) {
+  TerminalFrame before = blankFrame(10, 40);
+  for (int row = 0; row < 10; ++row)
+    write(before, row, 0, std::u32string(40, U'#'), pen(14, 1));
+  TerminalOutputState state = stateShowing(before, pen(14, 1));
+  TerminalFrame next = blankFrame(10, 40);
+  write(next, 4, 4, U"Hi", pen(7, 0));
+  next.cursor = {4, 6};
+  const std::string bytes = renderFrame(next, state, xtermCapabilities());
+  EXPECT_EQ(pty::visible(bytes), pty::visible("\x1b[38;5;248;48;5;16m\x1b[H\x1b[2J\x1b[5;5HHi"));
+}
+
+// Listing the rows that may differ changes no byte, and no frame ever costs
+// more than clearing the terminal and drawing it whole.
+TEST(TerminalOutput, ListedRowsCostWhatTheWholeFrameCostsAndNeverMoreThanARedraw) {
+  const TerminalCapabilities capabilities = xtermCapabilities();
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    FrameChanges changes(8, 30, k256, seed);
+    TerminalOutputState whole;
+    TerminalOutputState listed;
+    TerminalFrame before = blankFrame(8, 30);
+    for (int step = 0; step < 40; ++step) {
+      const TerminalFrame next = changes.next();
+      FrameRows rows;
+      for (int row = 0; row < next.rows; ++row) {
+        const bool differs =
+            !std::equal(&next.at(row, 0), &next.at(row, 0) + next.columns, &before.at(row, 0));
+        if (differs || row % 3 == 0)
+          rows.push_back(row);
+      }
+      TerminalOutputState nothingKnown;
+      const std::size_t redraw = renderFrame(next, nothingKnown, capabilities).size();
+      const std::string bytes = renderRows(next, rows, listed, capabilities);
+      EXPECT_EQ(pty::visible(bytes), pty::visible(renderFrame(next, whole, capabilities)));
+      EXPECT_LE(bytes.size(), redraw);
+      before = next;
+    }
+  }
+}
+
+// Screens changed the ways the console changes them: text in any colours,
+// wrapping and scrolling, rows cleared, the border recoloured.
+class ScreenChanges {
+ public:
+  explicit ScreenChanges(unsigned seed) : random_(seed) {}
+
+  Screen& next() {
+    switch (pick(6)) {
+      case 0:
+        rules::clearRows(screen_, 1 + pick(25), 25);
+        break;
+      case 1:
+        screen_.border = pick(16);
+        break;
+      case 2:
+        screen_.row = 24;
+        screen_.column = 1 + pick(80);
+        rules::printCodes(screen_, std::string(static_cast<std::size_t>(1 + pick(90)), 'S'));
+        break;
+      default: {
+        screen_.row = 1 + pick(25);
+        screen_.column = 1 + pick(80);
+        std::string text;
+        for (int i = pick(40); i >= 0; --i)
+          text.push_back(static_cast<char>(32 + pick(224)));
+        rules::printCodes(screen_, text);
+        break;
+      }
+    }
+    screen_.foreground = pick(32);
+    screen_.background = pick(16);
+    return screen_;
+  }
+
+ private:
+  int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
+
+  Screen screen_;
+  std::mt19937 random_;
+};
+
+TEST(TerminalOutputEmulated, AKeptFrameShowsEveryScreenExactly) {
+  struct Size {
+    int rows;
+    int columns;
+  };
+  const TerminalCapabilities capabilities = xtermCapabilities();
+  for (const Size size : {Size{25, 80}, Size{30, 100}}) {
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+      SCOPED_TRACE(seed);
+      EmulatedTerminal terminal(size.rows, size.columns);
+      TerminalOutputState state;
+      FrameKeeper frames;
+      ScreenChanges changes(seed);
+      for (int step = 0; step < 60; ++step) {
+        Screen& screen = changes.next();
+        if (step % 25 == 24) {
+          // Left and come back to: the terminal shows anything meanwhile.
+          terminal.feed(resetForLeaving(state, capabilities));
+          terminal.feed("\x1b[H\x1b[2Jelsewhere");
+          terminal.feed(frames.redraw(size.rows, size.columns, k256, state, capabilities));
+        }
+        terminal.feed(frames.show(screen, size.rows, size.columns, k256, state, capabilities));
+        screen.writtenRows = 0;
+        expectShows(terminal, composeFrame(screen, size.rows, size.columns, k256));
+        if (HasFatalFailure())
+          return;
+      }
+    }
+  }
 }
 
 }  // namespace
