@@ -253,10 +253,15 @@ bool PtySession::waitForInputTaken(std::chrono::milliseconds patience) {
   const int programSide = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (programSide < 0)
     return false;
+  // Bytes just typed reach the program's side a moment later, so an empty
+  // queue counts only when it is still empty at the next look.
+  int emptyLooks = 0;
   const bool taken = waitUntil(
       [&] {
         int waiting = 0;
-        return ioctl(programSide, FIONREAD, &waiting) == 0 && waiting == 0;
+        const bool empty = ioctl(programSide, FIONREAD, &waiting) == 0 && waiting == 0;
+        emptyLooks = empty ? emptyLooks + 1 : 0;
+        return emptyLooks >= 2;
       },
       patience);
   close(programSide);
