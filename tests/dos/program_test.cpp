@@ -158,10 +158,10 @@ TEST(StartProgram, TheProgramTakesOverTheProcessWithTheShellsArgumentsAndEnviron
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(contentOf(report), "[" + disk.path("SHOW.SH").string() +
-                                   "]\n[first argument]\n[-x]\n[]\n"
-                                   "pid=" +
-                                   std::to_string(child) + "\nvalue=handed on\nhome=unset\n");
+  std::ostringstream expected;
+  expected << "[" << disk.path("SHOW.SH").string() << "]\n[first argument]\n[-x]\n[]\n"
+           << "pid=" << child << "\nvalue=handed on\nhome=unset\n";
+  EXPECT_EQ(contentOf(report), expected.str());
 }
 
 TEST(StartProgram, TheHostsRefusalComesBack) {
