@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -15,8 +16,49 @@
 
 extern char** environ;
 
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: tarnwick [argument ...]\n"
+    "\n"
+    "A full-screen text-mode menu shell of 80 x 25 cells in sixteen colours.\n"
+    "Every argument is handed on to the programs that its menu starts.\n"
+    "\n"
+    "Keys:\n"
+    "  SPACE  next entry in a menu; next page in the viewer\n"
+    "  ENTER  act on the highlighted entry\n"
+    "  ESC    leave: the viewer, then the document menu; the main menu ends it\n"
+    "\n"
+    "Files it reads in the current directory:\n"
+    "  MENUFILE.TXT  the main menu's entries\n"
+    "  Tarnwick.txt  the document menu's READ ME!\n"
+    "  Catalog.txt   its Catalog\n"
+    "  Author.txt    its Authors\n"
+    "\n"
+    "tarnwick --help     shows this text; tarnwick --version shows the version.\n"
+    "See man tarnwick for the whole description.\n";
+
+// --help or --version as the only argument: the text for standard output.
+// Any other argument list belongs to the programs the shell starts.
+const char* informationAsked(int argc, char** argv) {
+  if (argc != 2)
+    return nullptr;
+  const std::string_view argument = argv[1];
+  if (argument == "--help")
+    return kUsage.data();
+  if (argument == "--version")
+    return "tarnwick " TARNWICK_VERSION "\n";
+  return nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace tarnwick;
+
+  if (const char* information = informationAsked(argc, argv)) {
+    return std::fputs(information, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+  }
 
   std::string whyNot;
   std::unique_ptr<Terminal> terminal = openTerminal(whyNot);
