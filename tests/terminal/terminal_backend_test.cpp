@@ -77,8 +77,19 @@ class DriverTest : public ::testing::Test {
   }
 };
 
+// True once every cell code 0-255 stands as its glyph in rows 1-16.
+bool everyGlyphShown(const PtySession& session) {
+  for (int code = 0; code < 256; ++code) {
+    if (session.cell(code / 16 + 1, code % 16 + 1).glyph !=
+        glyphOf(static_cast<std::uint8_t>(code)))
+      return false;
+  }
+  return true;
+}
+
 TEST_F(DriverTest, EveryCodeShowsItsGlyph) {
   auto session = startShown();
+  EXPECT_TRUE(session->waitUntil([&] { return everyGlyphShown(*session); }));
   for (int code = 0; code < 256; ++code) {
     const int row = code / 16 + 1;
     const int column = code % 16 + 1;
@@ -97,11 +108,31 @@ TEST_F(DriverTest, GlyphsShowInThePlainCLocaleToo) {
   PtyProgram program;
   program.environment = {"TERM=xterm-256color", "PATH=/usr/bin:/bin"};
   auto session = startShown(program);
-  EXPECT_EQ(session->cell(13, 1).glyph, U'└');
+  EXPECT_TRUE(session->waitUntil([&] { return session->cell(13, 1).glyph == U'└'; }))
+      << session->rowText(13);
+}
+
+// True once the colour table in rows 1 to (backgrounds), columns 21-36,
+// shows each foreground on each background at the depth.
+bool colourTableShown(const PtySession& session, ColourDepth depth, int backgrounds) {
+  for (int foreground = 0; foreground < 16; ++foreground) {
+    for (int background = 0; background < backgrounds; ++background) {
+      const pty::ShownCell cell = session.cell(background + 1, 21 + foreground);
+      const TerminalColour expected = foregroundColour(foreground, depth);
+      const bool boldAsExpected =
+          depth == ColourDepth::TwoHundredFiftySix || cell.bold == expected.bold;
+      if (cell.foreground != expected.number || !boldAsExpected ||
+          cell.background != backgroundColour(background, depth))
+        return false;
+    }
+  }
+  return true;
 }
 
 TEST_F(DriverTest, PcColoursShowAsTheFixedCubeColours) {
   auto session = startShown();
+  EXPECT_TRUE(session->waitUntil(
+      [&] { return colourTableShown(*session, ColourDepth::TwoHundredFiftySix, 8); }));
   for (int foreground = 0; foreground < 16; ++foreground) {
     for (int background = 0; background < 8; ++background) {
       const pty::ShownCell cell = session->cell(background + 1, 21 + foreground);
@@ -141,6 +172,7 @@ TEST_F(DriverTest, FewerColoursShowAsTheAnsiColoursByName) {
     PtyProgram program;
     program.environment = {std::string("TERM=") + depth.type, "LANG=C.UTF-8"};
     auto session = startShown(program);
+    EXPECT_TRUE(session->waitUntil([&] { return colourTableShown(*session, depth.depth, 7); }));
     // Seven backgrounds by sixteen foregrounds fit in an eight-colour
     // terminal's 63 colour pairs.
     for (int foreground = 0; foreground < 16; ++foreground) {
@@ -159,6 +191,10 @@ TEST_F(DriverTest, FewerColoursShowAsTheAnsiColoursByName) {
 
 TEST_F(DriverTest, CursorStandsInColumn80WhileAWrapIsPending) {
   auto session = startShown();
+  EXPECT_TRUE(session->waitUntil([&] {
+    return session->cursorRow() == 22 && session->cursorColumn() == 80 &&
+           session->cursorVisible() && session->alternateScreen();
+  }));
   EXPECT_EQ(session->cursorRow(), 22);
   EXPECT_EQ(session->cursorColumn(), 80);
   EXPECT_TRUE(session->cursorVisible());
@@ -172,8 +208,18 @@ TEST_F(DriverTest, ScreenIsCentredWithTheBorderColourAround) {
   program.columns = 100;
   auto session = startShown(program, 3, 11);
   const int lightBlue = backgroundColour(9, ColourDepth::TwoHundredFiftySix);
-  for (const auto& [row, column] :
-       std::vector<std::pair<int, int>>{{1, 1}, {2, 50}, {3, 10}, {27, 100}, {28, 1}, {30, 100}}) {
+  const std::vector<std::pair<int, int>> around = {{1, 1},    {2, 50}, {3, 10},
+                                                   {27, 100}, {28, 1}, {30, 100}};
+  EXPECT_TRUE(session->waitUntil([&] {
+    for (const auto& [row, column] : around) {
+      if (session->cell(row, column).background != lightBlue ||
+          session->cell(row, column).glyph != U' ')
+        return false;
+    }
+    return session->cell(3, 11).background == 16 && session->cell(27, 90).background == 16 &&
+           session->cursorRow() == 24 && session->cursorColumn() == 90;
+  }));
+  for (const auto& [row, column] : around) {
     EXPECT_EQ(session->cell(row, column).background, lightBlue) << row << ", " << column;
     EXPECT_EQ(session->cell(row, column).glyph, U' ') << row << ", " << column;
   }
@@ -202,8 +248,8 @@ TEST_F(DriverTest, TooSmallATerminalAsksToBeEnlargedUntilResized) {
 
   session->resize(25, 80);
   ASSERT_TRUE(wholeScreenShown(*session)) << session->rowText(1);
-  EXPECT_EQ(session->text(20, 1, 6), "key 03");
-  EXPECT_EQ(session->cell(1, 21).foreground, 16);
+  EXPECT_TRUE(session->waitForText(20, 1, "key 03")) << session->rowText(20);
+  EXPECT_TRUE(session->waitUntil([&] { return session->cell(1, 21).foreground == 16; }));
   EXPECT_EQ(keyNoted(*session, "y"), "79");
 
   session->resize(30, 100);
@@ -267,7 +313,8 @@ TEST_F(DriverTest, TerminalKeysArriveAsTheConsolesKeys) {
   for (const TypedKey& key : keys) {
     EXPECT_EQ(keyNoted(*session, key.bytes), key.noted) << key.what;
   }
-  EXPECT_EQ(session->text(20, 1, 6), "key 20");
+  // The driver notes a key before it draws it: wait for the drawing.
+  EXPECT_TRUE(session->waitForText(20, 1, "key 20")) << session->rowText(20);
 }
 
 TEST_F(DriverTest, KeysTypedDuringAPauseStayQueuedInOrder) {
@@ -351,7 +398,8 @@ TEST_F(DriverTest, SuspendGivesTheTerminalBackAndContinueRedraws) {
   const std::size_t before = session->output().size();
   session->signal(SIGTSTP);
   ASSERT_TRUE(session->waitForStop());
-  session->settle(50ms);
+  EXPECT_TRUE(
+      session->waitUntil([&] { return !session->alternateScreen() && session->cursorVisible(); }));
   expectGivenBack(*session, before);
 
   session->signal(SIGCONT);

@@ -91,6 +91,12 @@ class ProgramTest : public ::testing::Test {
     EXPECT_NE(session.output().find(kLeaveAlternateScreen, outputBefore), std::string::npos);
   }
 
+  static bool coloured(const PtySession& session, int row, int column, int foreground,
+                       int background) {
+    const pty::ShownCell cell = session.cell(row, column);
+    return cell.foreground == foreground && cell.background == background;
+  }
+
   static void expectColours(const PtySession& session, int row, int column, int foreground,
                             int background) {
     const pty::ShownCell cell = session.cell(row, column);
@@ -103,6 +109,10 @@ class ProgramTest : public ::testing::Test {
 
 TEST_F(ProgramTest, ColourQuestionStandsAtRow10Column10) {
   auto session = start();
+  EXPECT_TRUE(session->waitUntil([&] {
+    return session->cursorRow() == 10 && session->cursorColumn() == 70 &&
+           coloured(*session, 10, 10, kWhite, kBlack);
+  }));
   EXPECT_EQ(session->cursorRow(), 10);
   EXPECT_EQ(session->cursorColumn(), 70);
   expectColours(*session, 10, 10, kWhite, kBlack);
@@ -112,8 +122,20 @@ TEST_F(ProgramTest, TitleThenTheMenuInItsColours) {
   auto session = start();
   session->send("Y\r");
   ASSERT_TRUE(session->waitForText(10, 32, "Tarnwick DOS Shell")) << session->rowText(10);
+  EXPECT_TRUE(session->waitUntil([&] { return coloured(*session, 10, 32, kBlack, kGreen); }));
   expectColours(*session, 10, 32, kBlack, kGreen);
   ASSERT_TRUE(menuShown(*session)) << session->rowText(10);
+  EXPECT_TRUE(session->waitUntil([&] {
+    for (const int row : {1, 12, 23}) {
+      if (session->text(row, 1, 13) != "   TARNWICK  " ||
+          !coloured(*session, row, 4, kBlack, kGreen))
+        return false;
+    }
+    return coloured(*session, 24, 1, kYellow, kBlue) && coloured(*session, 25, 4, kYellow, kBlue) &&
+           session->text(10, 30, 20) == "     Instructions   " &&
+           coloured(*session, 10, 30, kCyan, kRed) && coloured(*session, 10, 49, kCyan, kRed) &&
+           coloured(*session, 11, 31, kBlue, kBlack) && coloured(*session, 11, 50, kBlue, kBlack);
+  }));
 
   for (const int row : {1, 12, 23}) {
     EXPECT_EQ(session->text(row, 1, 13), "   TARNWICK  ") << "row " << row;
@@ -140,6 +162,7 @@ TEST_F(ProgramTest, KeysTypedDuringTheTitleAreNotLost) {
            session->cursorRow() == 11;
   })) << session->rowText(11);
   // The entry the selection left shows in the left colours, 2 on 9.
+  EXPECT_TRUE(session->waitUntil([&] { return coloured(*session, 10, 30, kGreen, kBlue); }));
   expectColours(*session, 10, 30, kGreen, kBlue);
 }
 
@@ -187,6 +210,11 @@ TEST_F(ProgramTest, TheViewersFrameShowsInBoxGlyphs) {
   // The bottom edge is drawn after the page's first line.
   ASSERT_TRUE(session->waitForText(3, 3, "The first line of the document")) << session->rowText(3);
   ASSERT_TRUE(session->waitForText(20, 79, "╝")) << session->rowText(20);
+  EXPECT_TRUE(session->waitUntil([&] {
+    return session->text(2, 2, 3) == "╔══" && session->text(2, 78, 2) == "═╗" &&
+           session->text(3, 2, 1) == "║" && session->text(20, 2, 2) == "╚═" &&
+           coloured(*session, 2, 2, kBlack, kWhite) && coloured(*session, 3, 3, kBlack, kWhite);
+  }));
   EXPECT_EQ(session->text(2, 2, 3), "╔══");
   EXPECT_EQ(session->text(2, 78, 2), "═╗");
   EXPECT_EQ(session->text(3, 2, 1), "║");

@@ -161,7 +161,19 @@ void expectEndsWithStatus0(PtySession& session) {
   EXPECT_TRUE(pty::endsByLeavingTheAlternateScreen(session.output()));
 }
 
-void expectFirstPage(const PtySession& session) {
+// True once every line of the first page stands on its row.
+bool firstPageShown(const PtySession& session) {
+  const std::vector<std::string> lines = firstPageLines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string expected = shownAs(lines[i]);
+    if (!session.text(3 + static_cast<int>(i), 3, 76).starts_with(expected))
+      return false;
+  }
+  return true;
+}
+
+void expectFirstPage(PtySession& session) {
+  EXPECT_TRUE(session.waitUntil([&] { return firstPageShown(session); }));
   const std::vector<std::string> lines = firstPageLines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string expected = shownAs(lines[i]);
@@ -239,13 +251,25 @@ TEST(TerminalSafetyTest, AListingOfHostileNamesSendsNothingButGlyphs) {
   ASSERT_TRUE(pty::openFileReader(*session)) << session->rowText(24);
   ASSERT_TRUE(pty::listDriveC(*session)) << session->rowText(24);
   // The names stand in the listing as the text of their short names.
+  const std::vector<std::string> shownNames = {"_2J_H~1 ", "_0_TIT~1 ",    "_52_C_~1 ",
+                                               "P1$R~1 ",  "CAF~1   .TXT", "_31MDI~1    <DIR> "};
+  const auto listing = [&] {
+    std::string rows;
+    for (int row = 4; row <= 7; ++row)
+      rows += session->rowText(row);
+    return rows;
+  };
+  EXPECT_TRUE(session->waitUntil([&] {
+    const std::string rows = listing();
+    for (const std::string& shown : shownNames) {
+      if (rows.find(shown) == std::string::npos)
+        return false;
+    }
+    return session->rowText(3).find("\\_0_DIS~1 ") != std::string::npos;
+  }));
   EXPECT_NE(session->rowText(3).find("\\_0_DIS~1 "), std::string::npos) << session->rowText(3);
-  std::string listing;
-  for (int row = 4; row <= 7; ++row)
-    listing += session->rowText(row);
-  for (const char* shown :
-       {"_2J_H~1 ", "_0_TIT~1 ", "_52_C_~1 ", "P1$R~1 ", "CAF~1   .TXT", "_31MDI~1    <DIR> "}) {
-    EXPECT_NE(listing.find(shown), std::string::npos) << shown << " not in " << listing;
+  for (const std::string& shown : shownNames) {
+    EXPECT_NE(listing().find(shown), std::string::npos) << shown << " not in " << listing();
   }
 
   session->send("q\r");

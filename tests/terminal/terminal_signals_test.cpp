@@ -194,13 +194,18 @@ TEST_F(SignalTest, AStopGivesTheTerminalBackAndTheContinueDrawsTheWholeScreen) {
   const std::size_t before = session->output().size();
   session->signal(SIGTSTP);
   ASSERT_TRUE(session->waitForStop());
-  session->settle(50ms);
+  EXPECT_TRUE(
+      session->waitUntil([&] { return !session->alternateScreen() && session->cursorVisible(); }));
   expectGivenBack(*session, before);
 
   // Whatever ran meanwhile drew over both screens.
   session->forgetShownScreens();
   session->signal(SIGCONT);
   ASSERT_TRUE(pty::mainMenuShown(*session)) << session->rowText(10);
+  EXPECT_TRUE(session->waitUntil([&] {
+    return session->alternateScreen() && session->text(1, 1, 13) == "   TARNWICK  " &&
+           session->text(23, 1, 13) == "   TARNWICK  ";
+  }));
   EXPECT_TRUE(session->alternateScreen());
   EXPECT_EQ(session->text(1, 1, 13), "   TARNWICK  ");
   EXPECT_EQ(session->text(23, 1, 13), "   TARNWICK  ");
@@ -228,13 +233,14 @@ std::vector<std::string> shownScreen(const PtySession& session, int top, int lef
 
 TEST_F(SignalTest, AResizeWhilePagingDrawsThePageCentredAndWhole) {
   auto session = startAt(placeNamed("OnAViewerPage"));
-  ASSERT_EQ(session->text(3, 3, static_cast<int>(std::strlen(kFirstLine))), kFirstLine);
+  ASSERT_TRUE(session->waitForText(3, 3, kFirstLine)) << session->rowText(3);
   const std::vector<std::string> page = shownScreen(*session, 1, 1);
 
   session->resize(30, 100);
   ASSERT_TRUE(session->waitUntil([&] {
     return shownScreen(*session, 3, 11) == page && session->cursorRow() == 19 &&
-           session->cursorColumn() == 11;
+           session->cursorColumn() == 11 && session->cell(1, 1).glyph == U' ' &&
+           session->cell(30, 100).glyph == U' ';
   })) << session->rowText(5);
   EXPECT_EQ(session->cell(1, 1).glyph, U' ');
   EXPECT_EQ(session->cell(30, 100).glyph, U' ');
