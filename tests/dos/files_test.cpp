@@ -125,7 +125,8 @@ TEST(TextFiles, OpeningFails) {
       {"C:", failure_text::kBadFileName},
   };
   for (const auto& [dosName, failure] : cases) {
-    EXPECT_EQ(failureOf([&] { dos->openText(dosName); }), failure) << dosName;
+    const auto& name = dosName;  // clang 14 captures no structured binding
+    EXPECT_EQ(failureOf([&] { dos->openText(name); }), failure) << dosName;
   }
   EXPECT_EQ(dos->openFileCount(), 0);
   EXPECT_EQ(openDescriptorCount(), descriptorsBefore);

@@ -81,7 +81,8 @@ TEST_F(Programs, ProgramsRefused) {
       {"PIPE", failure_text::kAccessError},
   };
   for (const auto& [commandText, failure] : cases) {
-    EXPECT_EQ(failureOf([&] { dos->findProgram(commandText); }), failure) << commandText;
+    const auto& name = commandText;  // clang 14 captures no structured binding
+    EXPECT_EQ(failureOf([&] { dos->findProgram(name); }), failure) << commandText;
   }
 }
 

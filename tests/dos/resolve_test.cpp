@@ -73,7 +73,8 @@ TEST_F(Resolve, Failures) {
       {"..\\..\\..\\..\\..\\etc/passwd", failure_text::kBadFileName},
   };
   for (const auto& [dosName, failure] : cases) {
-    EXPECT_EQ(failureOf([&] { dos->resolve(dosName); }), failure) << dosName;
+    const auto& name = dosName;  // clang 14 captures no structured binding
+    EXPECT_EQ(failureOf([&] { dos->resolve(name); }), failure) << dosName;
   }
 }
 

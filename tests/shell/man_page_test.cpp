@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scenario.h"
@@ -21,11 +22,15 @@ struct MenuExample {
 };
 
 // Undoes the roff escapes the examples use: \e is a backslash.
-std::string unescaped(std::string text) {
-  for (std::size_t at = text.find("\\e"); at != std::string::npos; at = text.find("\\e", at + 1)) {
-    text.replace(at, 2, "\\");
+std::string unescaped(std::string_view text) {
+  std::string plain;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const bool escape = text[at] == '\\' && at + 1 < text.size() && text[at + 1] == 'e';
+    plain += text[at];
+    if (escape)
+      ++at;
   }
-  return text;
+  return plain;
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {

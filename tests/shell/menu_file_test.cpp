@@ -199,8 +199,10 @@ TEST(MenuFile, ReadsTheCountAndThePairsItAsksFor) {
 
 TEST(MenuFile, TenOrMorePairsReadNine) {
   std::string bytes = "1E1\r\n";
-  for (int i = 1; i <= 10; ++i)
-    bytes += "L" + std::to_string(i) + ",C" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 10; ++i) {
+    const std::string number = std::to_string(i);
+    bytes.append("L").append(number).append(",C").append(number).append("\r\n");
+  }
   const ShellState state = readMenuOf(bytes);
   EXPECT_FLOAT_EQ(state.entryCount, 9);
   EXPECT_EQ(state.menu.labels[10], "L9");
