@@ -35,7 +35,10 @@ constexpr std::string_view kUsage =
     "  Catalog.txt   its Catalog\n"
     "  Author.txt    its Authors\n"
     "\n"
-    "tarnwick --help     shows this text; tarnwick --version shows the version.\n"
+    "Options, each only as the one argument:\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
     "See man tarnwick for the whole description.\n";
 
 // --help or --version as the only argument: the text for standard output.
