@@ -71,7 +71,11 @@ TEST(ZeroRuns, ArePassedOverAndNothingElse) {
        zeros(63) + "x" + zeros(64) + "y" + zeros(65) + "z" + zeros(7) + "w"},
       {"zeros across a skip block", "a" + zeros(kBlock + kBuffer + 3) + "b"},
       {"zeros to the end, past two blocks", "a" + zeros(2 * kBlock + 1)},
-      {"every byte value between runs", "\x01" + zeros(700) + "\xff\x1a\r\n" + zeros(9) + "\x80"},
+      {"every byte value between runs", std::string("\x01")
+                                            .append(zeros(700))
+                                            .append("\xff\x1a\r\n")
+                                            .append(zeros(9))
+                                            .append("\x80")},
   };
   for (const ZeroRunCase& c : cases) {
     SCOPED_TRACE(c.what);
