@@ -6,16 +6,19 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -254,18 +257,30 @@ bool PtySession::waitForInputTaken(std::chrono::milliseconds patience) {
   if (programSide < 0)
     return false;
   // Bytes just typed reach the program's side a moment later, so an empty
-  // queue counts only when it is still empty at the next look.
+  // queue counts only when it is still empty at the next look; and what the
+  // program read is acted on only once it sleeps in its wait for input again.
   int emptyLooks = 0;
   const bool taken = waitUntil(
       [&] {
         int waiting = 0;
         const bool empty = ioctl(programSide, FIONREAD, &waiting) == 0 && waiting == 0;
         emptyLooks = empty ? emptyLooks + 1 : 0;
-        return emptyLooks >= 2;
+        return emptyLooks >= 2 && waitsForInput();
       },
       patience);
   close(programSide);
   return taken;
+}
+
+bool PtySession::waitsForInput() const {
+  // The system call the program sleeps in; "running" when it is not in one.
+  std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+  long number = -1;
+  if (!(syscall >> number))
+    return false;
+  constexpr long kWaits[] = {SYS_poll,     SYS_ppoll,      SYS_select,
+                             SYS_pselect6, SYS_epoll_wait, SYS_epoll_pwait};
+  return std::find(std::begin(kWaits), std::end(kWaits), number) != std::end(kWaits);
 }
 
 ShownCell PtySession::cell(int row, int column) const {

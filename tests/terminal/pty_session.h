@@ -92,8 +92,11 @@ class PtySession {
   // Reads output until the condition holds; false when patience runs out.
   bool waitUntil(const std::function<bool()>& condition,
                  std::chrono::milliseconds patience = kPatience);
-  // Waits until the program has read every byte typed so far.
+  // Waits until the program has read every byte typed so far and acted on
+  // it: it waits for input again.
   bool waitForInputTaken(std::chrono::milliseconds patience = kPatience);
+  // True while the program sleeps in a wait for input (poll, select, ...).
+  bool waitsForInput() const;
   // Waits until text stands at (row, column), counted from 1.
   bool waitForText(int row, int column, std::string_view text,
                    std::chrono::milliseconds patience = kPatience);
