@@ -120,7 +120,9 @@ bool isControlLetter(char c) {
 }
 
 std::string bracketed(std::string_view name) {
-  return "<" + std::string(name) + ">";
+  std::string text = "<";
+  text.append(name).append(">");
+  return text;
 }
 
 }  // namespace

@@ -60,8 +60,12 @@ TerminalCapabilities xtermCapabilities() {
 // An eight-colour terminal: its own sequences, one per attribute and colour.
 TerminalCapabilities eightColourCapabilities() {
   TerminalCapabilities c = xtermCapabilities();
-  c.foreground = [](short colour) { return csi("3" + std::to_string(colour) + "m"); };
-  c.background = [](short colour) { return csi("4" + std::to_string(colour) + "m"); };
+  c.foreground = [](short colour) {
+    return csi(std::string("3").append(std::to_string(colour)).append("m"));
+  };
+  c.background = [](short colour) {
+    return csi(std::string("4").append(std::to_string(colour)).append("m"));
+  };
   c.combinedAttributes = false;
   return c;
 }
