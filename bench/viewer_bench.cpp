@@ -19,10 +19,10 @@
 #include <fstream>
 #include <string>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "console/scripted_terminal.h"
 #include "dos/dos.h"
-#include "dos/failure.h"
 #include "shell/run_loop.h"
 #include "shell/viewer.h"
 

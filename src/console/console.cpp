@@ -1,9 +1,9 @@
 #include "console/console.h"
 
+#include "base/failure.h"
 #include "console/line_editor.h"
 #include "console/line_value.h"
 #include "console/screen_rules.h"
-#include "dos/failure.h"
 
 namespace tarnwick {
 

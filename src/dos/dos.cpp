@@ -5,8 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "base/failure.h"
 #include "dos/dos_names.h"
-#include "dos/failure.h"
 #include "dos/host_directory.h"
 #include "dos/host_files.h"
 #include "dos/long_work.h"

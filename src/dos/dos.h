@@ -3,7 +3,7 @@
 // onto host names; text files are read sequentially and kept in one registry
 // of open files; directories are listed with DOS names and attributes; and
 // programs are started in the shell's place. Failures are thrown as Failure
-// with the fixed texts (failure.h).
+// with the fixed texts (base/failure.h).
 #pragma once
 
 #include <cstdint>
@@ -13,17 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dos_attributes.h"
 #include "dos/text_reader.h"
 
 namespace tarnwick {
-
-namespace attribute {
-inline constexpr std::uint8_t kReadOnly = 0x01;
-inline constexpr std::uint8_t kHidden = 0x02;
-inline constexpr std::uint8_t kSystem = 0x04;
-inline constexpr std::uint8_t kDirectory = 0x10;
-inline constexpr std::uint8_t kArchive = 0x20;
-}  // namespace attribute
 
 struct DosEntry {
   std::string name;  // the DOS name: 8.3, upper case; "." and ".." as they are

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "dos/failure.h"
+#include "base/failure.h"
 
 namespace tarnwick {
 namespace {

@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <memory>
 
-#include "dos/dos.h"
+#include "base/failure.h"
+#include "dos/dos_attributes.h"
 #include "dos/dos_names.h"
-#include "dos/failure.h"
 #include "dos/host_errors.h"
 #include "dos/long_work.h"
 #include "dos/short_names.h"

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "dos/failure.h"
+#include "base/failure.h"
 
 namespace tarnwick {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "dos/failure.h"
+#include "base/failure.h"
 #include "dos/host_errors.h"
 
 namespace tarnwick {

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "dos/failure.h"
+#include "base/failure.h"
 
 namespace tarnwick {
 namespace {

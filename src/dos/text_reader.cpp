@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "dos/failure.h"
+#include "base/failure.h"
 #include "dos/host_errors.h"
 #include "dos/long_work.h"
 

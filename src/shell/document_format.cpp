@@ -1,6 +1,6 @@
 #include "shell/document_format.h"
 
-#include "dos/failure.h"
+#include "base/failure.h"
 
 namespace tarnwick {
 namespace {

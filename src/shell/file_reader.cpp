@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/failure.h"
 #include "dos/dos_names.h"
-#include "dos/failure.h"
 #include "dos/long_work.h"
 #include "shell/painter.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "dos/failure.h"
+#include "base/failure.h"
 #include "shell/menu_count.h"
 
 namespace tarnwick {

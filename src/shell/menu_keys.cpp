@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "base/failure.h"
 #include "console/keys.h"
-#include "dos/failure.h"
 #include "dos/program_loader.h"
 #include "shell/painter.h"
 

@@ -3,7 +3,7 @@
 // one place.
 #pragma once
 
-#include "dos/failure.h"
+#include "base/failure.h"
 #include "shell/shell.h"
 #include "shell/step.h"
 

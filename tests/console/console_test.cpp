@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/failure.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
-#include "dos/failure.h"
 
 namespace tarnwick {
 namespace {

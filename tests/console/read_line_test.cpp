@@ -6,10 +6,10 @@
 #include <ostream>
 #include <string>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "console/line_editor.h"
 #include "console/scripted_terminal.h"
-#include "dos/failure.h"
 #include "key_script.h"
 
 namespace tarnwick {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/failure.h"
+#include "base/failure.h"
 #include "dos/program_loader.h"
 #include "temp_disk.h"
 

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
+#include "base/failure.h"
 #include "dos/dos.h"
-#include "dos/failure.h"
 #include "dos/host_errors.h"
 #include "dos/text_reader.h"
 #include "temp_disk.h"

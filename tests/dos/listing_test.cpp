@@ -5,8 +5,8 @@
 
 #include <map>
 
+#include "base/failure.h"
 #include "dos/dos.h"
-#include "dos/failure.h"
 #include "temp_disk.h"
 
 namespace tarnwick {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/failure.h"
 #include "dos/dos.h"
-#include "dos/failure.h"
 #include "dos/program_loader.h"
 #include "temp_disk.h"
 

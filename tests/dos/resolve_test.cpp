@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "base/failure.h"
 #include "dos/dos.h"
-#include "dos/failure.h"
 #include "temp_disk.h"
 
 namespace tarnwick {

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "dos/dos.h"
-#include "dos/failure.h"
 
 namespace tarnwick::testing {
 

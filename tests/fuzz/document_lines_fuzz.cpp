@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/failure.h"
+#include "base/failure.h"
 #include "dos/text_reader.h"
 #include "shell/document_format.h"
 

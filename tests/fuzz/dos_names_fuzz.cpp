@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "dos/dos_names.h"
-#include "dos/failure.h"
 #include "dos/program_loader.h"
 #include "dos/short_names.h"
 

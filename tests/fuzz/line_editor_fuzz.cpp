@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/scripted_terminal.h"
-#include "dos/failure.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dos/failure.h"
+#include "base/failure.h"
 #include "dos/text_reader.h"
 #include "shell/menu_count.h"
 #include "shell/menu_file.h"

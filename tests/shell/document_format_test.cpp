@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/failure.h"
+#include "base/failure.h"
 #include "shell/document_format.h"
 #include "viewer_scenario.h"
 

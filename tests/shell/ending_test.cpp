@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/failure.h"
 #include "console/keys.h"
-#include "dos/failure.h"
 #include "scenario.h"
 #include "shell/run_loop.h"
 

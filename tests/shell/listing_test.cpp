@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "dos/failure.h"
+#include "base/failure.h"
 #include "shell/file_reader.h"
 #include "viewer_scenario.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/failure.h"
+#include "base/failure.h"
 
 namespace tarnwick {
 namespace {

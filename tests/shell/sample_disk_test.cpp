@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "console/scripted_terminal.h"
 #include "dos/dos.h"
-#include "dos/failure.h"
 #include "shell/menu_file.h"
 #include "shell/shell.h"
 
