@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/scripted_terminal.h"
 #include "console/terminal_output.h"
+#include "support/scripted_terminal.h"
 
 namespace tarnwick {
 namespace {

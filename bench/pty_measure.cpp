@@ -27,6 +27,7 @@
 #include "program_runs.h"
 #include "result_table.h"
 #include "scratch_disk.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   try {
-    const ScratchDirectory scratch;
+    const tarnwick::testing::TempDirectory scratch("tarnwick-bench");
     const Disks disks = makeDisks(scratch.path());
     const ZeroDisks zeroDisks = makeZeroDisksIn(scratch.path());
     Figures figures;

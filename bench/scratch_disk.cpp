@@ -1,7 +1,6 @@
 #include "scratch_disk.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,18 +30,6 @@ std::string lineBlock() {
 }
 
 }  // namespace
-
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (fs::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr)
-    throw systemError("mkdtemp");
-  path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
 
 fs::path makeMenuDisk(const fs::path& where, int entries) {
   fs::create_directories(where);

@@ -1,5 +1,5 @@
-// The disks a benchmark run works on: a temporary directory of its own with
-// a menu file and documents, removed again at the end of the run.
+// The disks a benchmark run works on, in a temporary directory of its own
+// (support/temp_directory.h): a menu file and documents.
 #pragma once
 
 #include <cstdint>
@@ -10,21 +10,6 @@ namespace tarnwick::bench {
 
 inline constexpr std::uint64_t kKiB = 1024;
 inline constexpr std::uint64_t kGiB = kKiB * kKiB * kKiB;
-
-// A new directory under the temporary directory, removed with everything in
-// it when this goes.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Makes a disk directory holding a MENUFILE.TXT of this many entries
 // ("Entry 1", "PROGRAM1.EXE", ...), and returns its path.

@@ -21,10 +21,10 @@
 
 #include "base/failure.h"
 #include "console/console.h"
-#include "console/scripted_terminal.h"
 #include "dos/dos.h"
 #include "shell/run_loop.h"
 #include "shell/viewer.h"
+#include "support/scripted_terminal.h"
 
 namespace tarnwick {
 namespace {

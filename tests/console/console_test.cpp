@@ -10,7 +10,7 @@
 
 #include "base/failure.h"
 #include "console/keys.h"
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace tarnwick {
 namespace {

@@ -9,8 +9,8 @@
 #include "base/failure.h"
 #include "console/console.h"
 #include "console/line_editor.h"
-#include "console/scripted_terminal.h"
-#include "key_script.h"
+#include "support/key_script.h"
+#include "support/scripted_terminal.h"
 
 namespace tarnwick {
 namespace {

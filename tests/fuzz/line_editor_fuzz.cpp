@@ -19,7 +19,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/line_editor.h"
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <string>
 
-#include "console/key_script.h"
 #include "scenario.h"
 #include "shell/document_menu.h"
+#include "support/key_script.h"
 
 namespace tarnwick::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "console/key_script.h"
 #include "scenario.h"
 #include "shell/run_loop.h"
+#include "support/key_script.h"
 
 namespace tarnwick::testing {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "base/failure.h"
 #include "console/console.h"
-#include "console/scripted_terminal.h"
 #include "dos/dos.h"
 #include "shell/menu_file.h"
 #include "shell/shell.h"
+#include "support/scripted_terminal.h"
 
 namespace tarnwick::testing {
 namespace {

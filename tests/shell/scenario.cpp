@@ -1,9 +1,5 @@
 #include "scenario.h"
 
-#include <stdlib.h>
-
-#include <fstream>
-
 #include "console/keys.h"
 #include "shell/run_loop.h"
 
@@ -19,11 +15,9 @@ void ScenarioTerminal::waitForInput() {
 }
 
 Scenario::Scenario() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-disk-XXXXXX").string();
-  disk_ = mkdtemp(pattern.data());
   Dos::Setup setup;
-  setup.root = disk_;
-  setup.currentDirectory = disk_;
+  setup.root = disk_.path();
+  setup.currentDirectory = disk_.path();
   dos_ = std::make_unique<Dos>(std::move(setup));
   shell_ = std::make_unique<Shell>(console, *dos_);
 }
@@ -31,17 +25,10 @@ Scenario::Scenario() {
 Scenario::~Scenario() {
   shell_.reset();
   dos_.reset();
-  std::error_code error;
-  std::filesystem::permissions(disk_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, error);
-  std::filesystem::remove_all(disk_, error);
 }
 
 void Scenario::writeFile(const std::string& relativePath, std::string_view bytes) {
-  const auto path = disk_ / relativePath;
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  disk_.file(relativePath, bytes);
 }
 
 Ending Scenario::run() {

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_terminal.h"
 #include "dos/dos.h"
 #include "shell/shell.h"
+#include "support/scripted_terminal.h"
+#include "support/temp_directory.h"
 
 namespace tarnwick::testing {
 
@@ -39,7 +40,7 @@ class Scenario {
 
   // Writes a file below the disk's directory (bytes exactly as given).
   void writeFile(const std::string& relativePath, std::string_view bytes);
-  std::filesystem::path disk() const { return disk_; }
+  std::filesystem::path disk() const { return disk_.path(); }
 
   // Runs the shell until it ends or the keys run out; returns the ending
   // (status -1 when the keys ran out).
@@ -61,7 +62,7 @@ class Scenario {
   int rowWith(std::string_view text) const;
 
  private:
-  std::filesystem::path disk_;
+  TempDirectory disk_{"tarnwick-disk"};
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<Shell> shell_;
 };

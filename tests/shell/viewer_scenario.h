@@ -11,9 +11,9 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/scripted_terminal.h"
 #include "scenario.h"
 #include "shell/shell.h"
+#include "support/scripted_terminal.h"
 
 namespace tarnwick::testing {
 

@@ -1,7 +1,5 @@
 #include "shell_in_pty.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <stdexcept>
 
@@ -36,19 +34,9 @@ bool promptShown(PtySession& session, std::string_view prompt) {
 
 }  // namespace
 
-ScratchDisk::ScratchDisk(std::string_view directoryName) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-pty-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error("cannot make a temporary directory");
-  top_ = pattern;
-  path_ = top_ / directoryName;
+ScratchDisk::ScratchDisk(std::string_view directoryName) : path_(top_.path(directoryName)) {
   std::filesystem::create_directory(path_);
   write("MENUFILE.TXT", "0\r\n");
-}
-
-ScratchDisk::~ScratchDisk() {
-  std::error_code ignored;
-  std::filesystem::remove_all(top_, ignored);
 }
 
 void ScratchDisk::write(std::string_view name, std::string_view content) const {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pty_session.h"
+#include "support/temp_directory.h"
 
 namespace tarnwick::pty {
 
@@ -17,16 +18,13 @@ namespace tarnwick::pty {
 class ScratchDisk {
  public:
   explicit ScratchDisk(std::string_view directoryName = "DISK");
-  ~ScratchDisk();
-  ScratchDisk(const ScratchDisk&) = delete;
-  ScratchDisk& operator=(const ScratchDisk&) = delete;
 
   void write(std::string_view name, std::string_view content) const;
   void makeDirectory(std::string_view name) const;
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  std::filesystem::path top_;
+  testing::TempDirectory top_{"tarnwick-pty"};
   std::filesystem::path path_;
 };
 

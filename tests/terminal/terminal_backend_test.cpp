@@ -15,15 +15,16 @@
 #include "console/terminal_colours.h"
 #include "console/terminal_glyphs.h"
 #include "pty_session.h"
+#include "support/terminal_given_back.h"
 
 namespace tarnwick {
 namespace {
 
 using namespace std::chrono_literals;
-using pty::kLeaveAlternateScreen;
 using pty::kSanitized;
 using pty::PtyProgram;
 using pty::PtySession;
+using testing::expectGivenBack;
 
 class DriverTest : public ::testing::Test {
  protected:
@@ -57,23 +58,6 @@ class DriverTest : public ::testing::Test {
   static std::string keyNoted(PtySession& session, std::string_view bytes) {
     session.send(bytes);
     return session.nextNote().value_or("(no note)");
-  }
-
-  static void expectModesAsAtStart(const PtySession& session) {
-    const termios now = session.modes();
-    const termios& before = session.modesAtStart();
-    EXPECT_EQ(now.c_iflag, before.c_iflag);
-    EXPECT_EQ(now.c_oflag, before.c_oflag);
-    EXPECT_EQ(now.c_lflag, before.c_lflag);
-    EXPECT_EQ(now.c_cflag, before.c_cflag);
-  }
-
-  static void expectGivenBack(const PtySession& session, std::size_t outputBefore) {
-    expectModesAsAtStart(session);
-    EXPECT_FALSE(session.alternateScreen());
-    EXPECT_TRUE(session.cursorVisible());
-    EXPECT_NE(session.output().find(kLeaveAlternateScreen, outputBefore), std::string::npos)
-        << pty::visible(session.output().substr(outputBefore));
   }
 };
 

@@ -14,14 +14,16 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "support/temp_directory.h"
+#include "support/terminal_given_back.h"
 
 namespace tarnwick {
 namespace {
 
 using namespace std::chrono_literals;
-using pty::kLeaveAlternateScreen;
 using pty::PtyProgram;
 using pty::PtySession;
+using testing::expectGivenBack;
 
 constexpr std::string_view kColourQuestion =
     "Do you have a color monitor Type (Y or N) and Press ENTER ? ";
@@ -38,26 +40,17 @@ constexpr int kYellow = 227;
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-pty-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    writeFile("MENUFILE.TXT", "0\r\n");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
+  void SetUp() override { writeFile("MENUFILE.TXT", "0\r\n"); }
 
   void writeFile(const std::string& name, const std::string& content) {
-    std::ofstream(directory_ / name, std::ios::binary) << content;
+    directory_.file(name, content);
   }
 
   std::unique_ptr<PtySession> start(std::vector<std::string> arguments = {}) {
     PtyProgram program;
     program.argv = {TARNWICK_BINARY};
     program.argv.insert(program.argv.end(), arguments.begin(), arguments.end());
-    program.directory = directory_.string();
+    program.directory = directory_.path().string();
     program.environment = pty::defaultEnvironment();
     auto session = std::make_unique<PtySession>(program);
     EXPECT_TRUE(session->waitForText(10, 10, kColourQuestion)) << session->rowText(10);
@@ -81,16 +74,6 @@ class ProgramTest : public ::testing::Test {
     return session;
   }
 
-  static void expectGivenBack(const PtySession& session, std::size_t outputBefore) {
-    const termios now = session.modes();
-    EXPECT_EQ(now.c_iflag, session.modesAtStart().c_iflag);
-    EXPECT_EQ(now.c_oflag, session.modesAtStart().c_oflag);
-    EXPECT_EQ(now.c_lflag, session.modesAtStart().c_lflag);
-    EXPECT_FALSE(session.alternateScreen());
-    EXPECT_TRUE(session.cursorVisible());
-    EXPECT_NE(session.output().find(kLeaveAlternateScreen, outputBefore), std::string::npos);
-  }
-
   static bool coloured(const PtySession& session, int row, int column, int foreground,
                        int background) {
     const pty::ShownCell cell = session.cell(row, column);
@@ -104,7 +87,7 @@ class ProgramTest : public ::testing::Test {
     EXPECT_EQ(cell.background, background) << "at " << row << ", " << column;
   }
 
-  std::filesystem::path directory_;
+  testing::TempDirectory directory_{"tarnwick-pty"};
 };
 
 TEST_F(ProgramTest, ColourQuestionStandsAtRow10Column10) {

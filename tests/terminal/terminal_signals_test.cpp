@@ -17,6 +17,7 @@
 
 #include "pty_session.h"
 #include "shell_in_pty.h"
+#include "support/terminal_given_back.h"
 #include "terminal_stream.h"
 
 namespace tarnwick {
@@ -89,22 +90,12 @@ class SignalTest : public ::testing::Test {
     return session;
   }
 
-  // The terminal as the program found it: its modes cooked with echo again,
-  // the alternate screen left, the cursor shown, nothing drawn after.
+  // The terminal as the program found it, with nothing drawn after it was
+  // given back and no stray byte before.
   static void expectGivenBack(const PtySession& session, std::size_t outputBefore,
                               bool drawnAfterLeaving = false) {
-    const termios now = session.modes();
-    const termios& before = session.modesAtStart();
-    EXPECT_EQ(now.c_iflag, before.c_iflag);
-    EXPECT_EQ(now.c_oflag, before.c_oflag);
-    EXPECT_EQ(now.c_lflag, before.c_lflag);
-    EXPECT_EQ(now.c_cflag, before.c_cflag);
-    EXPECT_TRUE((now.c_lflag & ICANON) != 0 && (now.c_lflag & ECHO) != 0);
-    EXPECT_FALSE(session.alternateScreen());
-    EXPECT_TRUE(session.cursorVisible());
+    testing::expectGivenBack(session, outputBefore);
     const std::string_view output = session.output();
-    EXPECT_NE(output.find(kLeaveAlternateScreen, outputBefore), std::string::npos)
-        << pty::visible(output.substr(outputBefore));
     if (!drawnAfterLeaving) {
       EXPECT_TRUE(pty::endsByLeavingTheAlternateScreen(output))
           << pty::visible(output.substr(outputBefore));

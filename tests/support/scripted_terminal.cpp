@@ -1,4 +1,4 @@
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 #include <algorithm>
 #include <stdexcept>
