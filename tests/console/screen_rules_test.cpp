@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -143,30 +145,176 @@ TEST(ClearScreenTest, ClearsAll25RowsInTheCurrentColours) {
   EXPECT_EQ(screen.column, 1);
 }
 
-TEST(LineEndTest, OnTheBottomRowsScrollsRows1To24AndKeepsRow25) {
-  for (int row : {24, 25}) {
-    Screen screen = letteredScreen();
-    screen.row = row;
-    screen.background = 1;
-    EXPECT_TRUE(rules::lineEnd(screen));
-    EXPECT_EQ(screen.rowText(1), filled('B'));
-    EXPECT_EQ(screen.rowText(23), filled('X'));
-    EXPECT_EQ(screen.rowText(24), filled(' '));
-    EXPECT_EQ(screen.at(24, 1), shownCell(' ', 7, 1));
-    EXPECT_EQ(screen.rowText(25), filled('Y'));
-    EXPECT_EQ(screen.row, 24);
-    EXPECT_EQ(screen.column, 1);
-  }
+// Line ends, texts and lines printed from a start state: the rows they leave,
+// the cells that show the colour rule, and where the cursor ends.
+enum class Operation { LineEnd, PrintText, PrintLine };
+
+struct RowText {
+  int row;
+  std::string text;
+};
+
+struct ShownAt {
+  int row, column;
+  Cell cell;
+};
+
+struct PrintCase {
+  const char* name;
+  Screen start;
+  Operation operation;
+  std::string text;  // what PrintText and PrintLine print
+  std::vector<RowText> rows;
+  std::vector<ShownAt> cells;
+  int endRow, endColumn;
+  std::optional<bool> scrolled = std::nullopt;  // what LineEnd answers
+};
+void PrintTo(const PrintCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
-TEST(LineEndTest, AboveTheBottomMovesWithoutScrolling) {
+Screen letteredAt(int row, int column, int background = 0) {
   Screen screen = letteredScreen();
-  screen.row = 23;
-  screen.column = 17;
-  EXPECT_FALSE(rules::lineEnd(screen));
-  EXPECT_EQ(screen.rowText(1), filled('A'));
-  EXPECT_EQ(screen.row, 24);
-  EXPECT_EQ(screen.column, 1);
+  screen.row = row;
+  screen.column = column;
+  screen.background = background;
+  return screen;
+}
+
+Screen inColours(Screen screen, int foreground, int background) {
+  screen.foreground = foreground;
+  screen.background = background;
+  return screen;
+}
+
+// Performs the case's operation and gives what LineEnd answered.
+std::optional<bool> perform(Screen& screen, const PrintCase& c) {
+  switch (c.operation) {
+    case Operation::LineEnd:
+      return rules::lineEnd(screen);
+    case Operation::PrintText:
+      rules::printText(screen, c.text);
+      return std::nullopt;
+    case Operation::PrintLine:
+      rules::printText(screen, c.text);
+      rules::lineEnd(screen);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+class PrintTest : public ::testing::TestWithParam<PrintCase> {};
+
+TEST_P(PrintTest, LeavesTheRowsAndTheCursor) {
+  const PrintCase& c = GetParam();
+  Screen screen = c.start;
+  EXPECT_EQ(perform(screen, c), c.scrolled);
+  for (const RowText& expected : c.rows)
+    EXPECT_EQ(screen.rowText(expected.row), expected.text) << "row " << expected.row;
+  for (const ShownAt& expected : c.cells) {
+    EXPECT_EQ(screen.at(expected.row, expected.column), expected.cell)
+        << "at " << expected.row << ", " << expected.column;
+  }
+  EXPECT_EQ(screen.row, c.endRow);
+  EXPECT_EQ(screen.column, c.endColumn);
+}
+
+const std::string kThirteen = "Thirteen char";
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, PrintTest,
+    ::testing::Values(
+        PrintCase{"LineEndOnRow24ScrollsRows1To24AndKeepsRow25",
+                  letteredAt(24, 1, 1),
+                  Operation::LineEnd,
+                  "",
+                  {{1, filled('B')}, {23, filled('X')}, {24, filled(' ')}, {25, filled('Y')}},
+                  {{24, 1, shownCell(' ', 7, 1)}},
+                  24,
+                  1,
+                  true},
+        PrintCase{"LineEndOnRow25ScrollsRows1To24AndKeepsRow25",
+                  letteredAt(25, 1, 1),
+                  Operation::LineEnd,
+                  "",
+                  {{1, filled('B')}, {23, filled('X')}, {24, filled(' ')}, {25, filled('Y')}},
+                  {{24, 1, shownCell(' ', 7, 1)}},
+                  24,
+                  1,
+                  true},
+        PrintCase{"LineEndAboveTheBottomMovesWithoutScrolling",
+                  letteredAt(23, 17),
+                  Operation::LineEnd,
+                  "",
+                  {{1, filled('A')}},
+                  {},
+                  24,
+                  1,
+                  false},
+        PrintCase{"ThirteenCharactersAtColumn79MoveToTheNextRow",
+                  screenAt(5, 79),
+                  Operation::PrintText,
+                  kThirteen,
+                  {{5, filled(' ')}, {6, kThirteen + filled(' ', 67)}},
+                  {},
+                  6,
+                  14},
+        PrintCase{"ThirteenCharactersAtColumn68FitAndLeaveAWrapPending",
+                  screenAt(5, 68),
+                  Operation::PrintText,
+                  kThirteen,
+                  {{5, filled(' ', 67) + kThirteen}},
+                  {},
+                  5,
+                  kPending},
+        PrintCase{"ATextLongerThanARowWrapsAfterALineEnd",
+                  screenAt(5, 5),
+                  Operation::PrintText,
+                  filled('a', 80) + "bcd",
+                  {{5, filled(' ')}, {6, filled('a')}, {7, "bcd" + filled(' ', 77)}},
+                  {},
+                  7,
+                  4},
+        PrintCase{"TextIsWrittenInTheCurrentColoursByTheColourRule",
+                  inColours(Screen{}, 30, 9),
+                  Operation::PrintText,
+                  "X",
+                  {},
+                  {{1, 1, Cell{'X', 14, 1, true}}},
+                  1,
+                  2},
+        PrintCase{"EightyCharacterLineAdvancesOneRow",
+                  screenAt(5, 1),
+                  Operation::PrintLine,
+                  filled('z'),
+                  {{5, filled('z')}, {6, filled(' ')}},
+                  {},
+                  6,
+                  1},
+        PrintCase{"EightyCharacterLineOnRow24ScrollsOnce",
+                  letteredAt(24, 1),
+                  Operation::PrintLine,
+                  filled('z'),
+                  {{22, filled('W')}, {23, filled('z')}, {24, filled(' ')}, {25, filled('Y')}},
+                  {},
+                  24,
+                  1},
+        PrintCase{"EightyCharacterLineOnRow25ScrollsOnce",
+                  letteredAt(25, 1),
+                  Operation::PrintLine,
+                  filled('z'),
+                  {{23, filled('X')}, {24, filled(' ')}, {25, filled('z')}},
+                  {},
+                  24,
+                  1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintTextTest, AWrapPendingPutsTheNextTextOnTheNextRow) {
+  Screen screen = screenAt(5, 68);
+  rules::printText(screen, kThirteen);
+  EXPECT_EQ(rules::cursorRow(screen), 6);
+  rules::printText(screen, "x");
+  EXPECT_EQ(screen.at(6, 1).code, 'x');
 }
 
 struct FitCase {
@@ -195,80 +343,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, FitTest,
                                            FitCase{"OneAtColumn80", 80, 1, false},
                                            FitCase{"AnyTextWhileWrapPending", kPending, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(PrintTextTest, ThirteenCharactersAtColumn79MoveToTheNextRow) {
-  Screen screen = screenAt(5, 79);
-  rules::printText(screen, "Thirteen char");
-  EXPECT_EQ(screen.rowText(5), filled(' '));
-  EXPECT_EQ(screen.rowText(6), "Thirteen char" + filled(' ', 67));
-  EXPECT_EQ(screen.row, 6);
-  EXPECT_EQ(screen.column, 14);
-}
-
-TEST(PrintTextTest, ThirteenCharactersAtColumn68FitAndLeaveAWrapPending) {
-  Screen screen = screenAt(5, 68);
-  rules::printText(screen, "Thirteen char");
-  EXPECT_EQ(screen.rowText(5), filled(' ', 67) + "Thirteen char");
-  EXPECT_EQ(screen.row, 5);
-  EXPECT_EQ(screen.column, kPending);
-  EXPECT_EQ(rules::cursorRow(screen), 6);
-  rules::printText(screen, "x");
-  EXPECT_EQ(screen.at(6, 1).code, 'x');
-}
-
-TEST(PrintTextTest, ATextLongerThanARowWrapsAfterALineEnd) {
-  Screen screen = screenAt(5, 5);
-  rules::printText(screen, filled('a', 80) + "bcd");
-  EXPECT_EQ(screen.rowText(5), filled(' '));
-  EXPECT_EQ(screen.rowText(6), filled('a'));
-  EXPECT_EQ(screen.rowText(7), "bcd" + filled(' ', 77));
-  EXPECT_EQ(screen.row, 7);
-  EXPECT_EQ(screen.column, 4);
-}
-
-TEST(PrintTextTest, WritesInTheCurrentColoursByTheColourRule) {
-  Screen screen;
-  screen.foreground = 30;
-  screen.background = 9;
-  rules::printText(screen, "X");
-  EXPECT_EQ(screen.at(1, 1), (Cell{'X', 14, 1, true}));
-}
-
-// printLine: the text, then a line end.
-void printLine(Screen& screen, const std::string& text) {
-  rules::printText(screen, text);
-  rules::lineEnd(screen);
-}
-
-TEST(PrintLineTest, EightyCharactersAdvanceOneRow) {
-  Screen screen = screenAt(5, 1);
-  printLine(screen, filled('z'));
-  EXPECT_EQ(screen.rowText(5), filled('z'));
-  EXPECT_EQ(screen.rowText(6), filled(' '));
-  EXPECT_EQ(screen.row, 6);
-  EXPECT_EQ(screen.column, 1);
-}
-
-TEST(PrintLineTest, EightyCharactersOnTheBottomRowsScrollOnce) {
-  Screen onRow24 = letteredScreen();
-  onRow24.row = 24;
-  printLine(onRow24, filled('z'));
-  EXPECT_EQ(onRow24.rowText(22), filled('W'));
-  EXPECT_EQ(onRow24.rowText(23), filled('z'));
-  EXPECT_EQ(onRow24.rowText(24), filled(' '));
-  EXPECT_EQ(onRow24.rowText(25), filled('Y'));
-  EXPECT_EQ(onRow24.row, 24);
-  EXPECT_EQ(onRow24.column, 1);
-
-  Screen onRow25 = letteredScreen();
-  onRow25.row = 25;
-  printLine(onRow25, filled('z'));
-  EXPECT_EQ(onRow25.rowText(23), filled('X'));
-  EXPECT_EQ(onRow25.rowText(24), filled(' '));
-  EXPECT_EQ(onRow25.rowText(25), filled('z'));
-  EXPECT_EQ(onRow25.row, 24);
-  EXPECT_EQ(onRow25.column, 1);
-}
 
 TEST(CursorRowTest, ReportsTheRowOfTheNextCharacter) {
   struct Case {
