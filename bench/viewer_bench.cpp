@@ -25,6 +25,7 @@
 #include "shell/run_loop.h"
 #include "shell/viewer.h"
 #include "support/scripted_terminal.h"
+#include "support/temp_directory.h"
 
 namespace tarnwick {
 namespace {
@@ -41,24 +42,14 @@ constexpr const char* kDrivePrompt = "Type in letter of disk drive or Q to Quit 
 // A disk of its own in the temporary directory, removed at the end.
 class BenchDisk {
  public:
-  BenchDisk() {
-    std::string pattern = (fs::temp_directory_path() / "tarnwick-viewer-bench-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    std::ofstream(path_ / "MENUFILE.TXT", std::ios::binary) << "0\r\n";
-  }
-  ~BenchDisk() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  BenchDisk(const BenchDisk&) = delete;
-  BenchDisk& operator=(const BenchDisk&) = delete;
+  BenchDisk() { directory_.file("MENUFILE.TXT", "0\r\n"); }
 
-  const fs::path& path() const { return path_; }
+  const fs::path& path() const { return directory_.path(); }
 
   // Writes the document: bytes of numbered CR LF lines, or of one letter with
   // no line end at all.
   void writeDocument(std::uint64_t bytes, bool lineEnds) const {
-    std::ofstream out(path_ / kDocumentName, std::ios::binary);
+    std::ofstream out(path() / kDocumentName, std::ios::binary);
     std::string block;
     std::uint64_t line = 0;
     while (block.size() < kMiB) {
@@ -72,7 +63,7 @@ class BenchDisk {
   }
 
  private:
-  fs::path path_;
+  testing::TempDirectory directory_{"tarnwick-viewer-bench"};
 };
 
 // What the document holds.

@@ -13,6 +13,7 @@
 
 #include "pty_session.h"
 #include "shell_in_pty.h"
+#include "support/terminal_given_back.h"
 
 namespace tarnwick {
 namespace {
@@ -82,8 +83,7 @@ TEST_P(LongReadSignal, SigtermEndsTheReadWithTheTerminalGivenBack) {
   const auto status = session->waitForExit(20s);
   ASSERT_TRUE(status) << "still reading";
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << pty::describeStatus(*status);
-  EXPECT_FALSE(session->alternateScreen());
-  EXPECT_EQ(session->modes().c_lflag, session->modesAtStart().c_lflag);
+  testing::expectGivenBack(*session, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(OfZeros, LongReadSignal, ::testing::ValuesIn(kCases),
