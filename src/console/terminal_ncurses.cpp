@@ -54,6 +54,7 @@ class NcursesTerminal : public Terminal {
  private:
   void draw();
   void write(const std::string& bytes);
+  void settleLibrary();
   void enterProgramMode();
   void leaveProgramMode();
 
@@ -67,6 +68,12 @@ class NcursesTerminal : public Terminal {
 
   TerminalStreams streams_;
   termios foundModes_;
+  termios programModes_{};
+  ProgramModeTexts modeTexts_;
+  // Everything leaving sends, the same for every ending: written as it
+  // stands by the crash handler too.
+  std::string leaving_;
+  std::string beep_;
   SCREEN* library_ = nullptr;
   SignalWatch signals_;
   ColourDepth depth_ = ColourDepth::None;
@@ -111,16 +118,31 @@ bool NcursesTerminal::start(std::string& whyNot) {
   depth_ = colourDepthFor(tigetnum("colors"));
   capabilities_ = capabilitiesFromTerminfo();
   curs_set(1);
-  signals_.install(streams_.fd, foundModes_, crashResetText());
+  tcgetattr(streams_.fd, &programModes_);
+  const char* type = std::getenv("TERM");
+  modeTexts_ = programModeTexts(type == nullptr ? "" : type, std::getenv("TMUX") != nullptr);
+  leaving_ = leavingText(capabilities_) + modeTexts_.leave;
+  beep_ = beepText();
+  signals_.install(streams_.fd, foundModes_, leaving_);
+  // The library enters the terminal's program mode at its first update; the
+  // backend's own entry after it adds the cursor's shape.
+  settleLibrary();
   enterProgramMode();
   return true;
 }
 
-// Lets the library enter the terminal's program mode (at the start, and
-// again after endwin) and send what it has buffered; what the terminal shows
+// Lets the library send what it has buffered (its blank screen, at the
+// start and after a resize) without ever drawing over the screen.
+void NcursesTerminal::settleLibrary() {
+  doupdate();
+}
+
+// Enters the terminal's program mode: its modes as the library set them at
+// the start, the alternate screen and the cursor. What the terminal shows
 // afterwards is not known, so the next frame is drawn whole.
 void NcursesTerminal::enterProgramMode() {
-  doupdate();
+  tcsetattr(streams_.fd, TCSADRAIN, &programModes_);
+  write(modeTexts_.enter);
   output_ = {};
 }
 
@@ -142,10 +164,15 @@ void NcursesTerminal::draw() {
   write(frames_.redraw(LINES, COLS, depth_, output_, capabilities_));
 }
 
+// Gives the terminal back as it was found: the screen cleared in its own
+// colours, its cursor and keypad as they were, the alternate screen left,
+// and the modes found at the start. The library is never told: it stays in
+// its program mode, so that it never sends anything of its own on the way
+// out or back in.
 void NcursesTerminal::leaveProgramMode() {
-  write(resetForLeaving(output_, capabilities_));
-  endwin();
-  std::fflush(streams_.output);
+  output_ = {};
+  write(leaving_);
+  tcsetattr(streams_.fd, TCSADRAIN, &foundModes_);
 }
 
 void NcursesTerminal::show(const Screen& screen) {
@@ -155,7 +182,7 @@ void NcursesTerminal::show(const Screen& screen) {
 }
 
 void NcursesTerminal::redrawAll() {
-  enterProgramMode();
+  output_ = {};
   draw();
 }
 
@@ -163,6 +190,7 @@ void NcursesTerminal::takeNewSize() {
   winsize size{};
   if (ioctl(streams_.fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
+    settleLibrary();
   }
   redrawAll();
 }
@@ -170,8 +198,9 @@ void NcursesTerminal::takeNewSize() {
 void NcursesTerminal::suspend() {
   leaveProgramMode();
   signals_.stopAsSuspended();
-  // Continued: the next update enters the terminal's program mode again.
+  // Continued: in program mode again, at whatever size the terminal has now.
   signals_.reinstall();
+  enterProgramMode();
   takeNewSize();
 }
 
@@ -192,6 +221,7 @@ void NcursesTerminal::actOnSignals() {
     // changed the terminal, so enter it afresh.
     leaveProgramMode();
     signals_.reinstall();
+    enterProgramMode();
     takeNewSize();
     return;
   }
@@ -299,7 +329,7 @@ std::optional<std::string> NcursesTerminal::takeKey() {
 
 void NcursesTerminal::beep() {
   if (!restored_)
-    ::beep();
+    write(beep_);
 }
 
 void NcursesTerminal::pause(std::chrono::milliseconds duration) {

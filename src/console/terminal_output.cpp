@@ -760,10 +760,15 @@ bool FrameKeeper::composesWhole(int rows, int columns, ColourDepth depth,
          border_ != screen_.border || depth_ != depth;
 }
 
+std::string leavingText(const TerminalCapabilities& capabilities) {
+  // Not every terminal's attribute reset gives the colours back too; the
+  // clear comes after both, so that it erases in the terminal's own colours.
+  return capabilities.resetAttributes + capabilities.defaultColours + capabilities.clearScreen;
+}
+
 std::string resetForLeaving(TerminalOutputState& state, const TerminalCapabilities& capabilities) {
   state = {};
-  // Not every terminal's attribute reset gives the colours back too.
-  return capabilities.defaultColours + capabilities.resetAttributes;
+  return leavingText(capabilities);
 }
 
 void appendUtf8(std::string& bytes, char32_t glyph) {

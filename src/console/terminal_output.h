@@ -159,8 +159,11 @@ class FrameKeeper {
   FrameRows covered_;
 };
 
-// The bytes that give the terminal its own colours and attributes back before
-// it is left; afterwards nothing is known of what it shows.
+// The bytes that give the terminal its own colours and attributes back and
+// then clear the screen in them, cursor home, before it is left: a terminal
+// without an alternate screen keeps no cell of the program's colours.
+std::string leavingText(const TerminalCapabilities& capabilities);
+// The same, with the state they leave: nothing is known of what it shows.
 std::string resetForLeaving(TerminalOutputState& state, const TerminalCapabilities& capabilities);
 
 // The UTF-8 form of a glyph.

@@ -63,6 +63,11 @@ void chooseCharacterEncoding() {
 
 namespace {
 
+// The shape parameters of the cursor-shape sequence: 0 asks for the
+// terminal's own default shape.
+constexpr int kDefaultShape = 0;
+constexpr int kBlinkingUnderline = 3;
+
 // A capability's text without its padding marks ($<5>), or nothing.
 std::string capabilityText(const char* name) {
   const char* text = tigetstr(name);
@@ -84,9 +89,26 @@ std::string capabilityText(const char* name) {
 
 }  // namespace
 
-std::string crashResetText() {
-  return capabilityText("sgr0") + capabilityText("cnorm") + capabilityText("rmkx") +
-         capabilityText("rmcup");
+CursorShapeTexts cursorShapeTexts(const std::string& setShape, std::string_view terminalType,
+                                  bool underTmux) {
+  if (!setShape.empty())
+    return {tiparm(setShape.c_str(), kBlinkingUnderline), tiparm(setShape.c_str(), kDefaultShape)};
+  if (underTmux && (terminalType.starts_with("screen") || terminalType.starts_with("tmux")))
+    return {"\x1b[3 q", "\x1b[0 q"};
+  return {};
+}
+
+ProgramModeTexts programModeTexts(std::string_view terminalType, bool underTmux) {
+  const CursorShapeTexts shape = cursorShapeTexts(capabilityText("Ss"), terminalType, underTmux);
+  const std::string cursorShown = capabilityText("cnorm");
+  // The shape goes after cnorm, which may set the cursor's blinking its own way.
+  return {capabilityText("smcup") + cursorShown + shape.underline,
+          cursorShown + shape.terminalDefault + capabilityText("rmkx") + capabilityText("rmcup")};
+}
+
+std::string beepText() {
+  const std::string audible = capabilityText("bel");
+  return audible.empty() ? capabilityText("flash") : audible;
 }
 
 std::vector<DescribedKey> describedKeys() {

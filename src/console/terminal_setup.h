@@ -1,10 +1,11 @@
 // Setting up the real terminal: which terminal to use, whether its type can
 // show the screen, the character encoding for glyphs, and what the terminal's
-// description says about keys and resetting.
+// description says about keys, the cursor's shape and the program's mode.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/terminal_keys.h"
@@ -32,11 +33,34 @@ bool terminalTypeUsable(int fd, std::string& whyNot);
 // encode them (the plain C locale) gives way to C.UTF-8.
 void chooseCharacterEncoding();
 
+// How the cursor is made the PC's blinking underline, and given the
+// terminal's own shape back; both empty where the shape cannot be set.
+struct CursorShapeTexts {
+  std::string underline;
+  std::string terminalDefault;
+};
+// From the description's parameterised shape setting (its Ss; empty when it
+// has none), the terminal type and whether tmux is in between. Without Ss
+// only tmux is known to take the shape sequence: GNU screen hands it on
+// as it stands to whatever terminal it runs in, and the Linux console shows
+// it as text.
+CursorShapeTexts cursorShapeTexts(const std::string& setShape, std::string_view terminalType,
+                                  bool underTmux);
+
 // Once the terminal library has read the description:
 
-// What a crash writes to leave the terminal usable: attributes off, cursor
-// shown, keypad back to normal, the alternate screen left.
-std::string crashResetText();
+// The texts that take the terminal into the program's mode and back out:
+// the alternate screen, the cursor shown and its shape, and (on leaving) the
+// keypad's normal mode. Leaving puts the cursor's shape back before the
+// alternate screen is left, so that nothing but the screen's own switch
+// comes after it.
+struct ProgramModeTexts {
+  std::string enter;
+  std::string leave;
+};
+ProgramModeTexts programModeTexts(std::string_view terminalType, bool underTmux);
+// The terminal's bell, or its visible flash when it has no bell.
+std::string beepText();
 // The key sequences the terminal's description names, for the key decoder.
 std::vector<DescribedKey> describedKeys();
 

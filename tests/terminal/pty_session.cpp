@@ -91,6 +91,10 @@ struct PtyCallbacks {
       session->alternateScreen_ = value->boolean != 0;
     if (property == VTERM_PROP_CURSORVISIBLE)
       session->cursorVisible_ = value->boolean != 0;
+    if (property == VTERM_PROP_CURSORSHAPE)
+      session->cursorShape_ = value->number;
+    if (property == VTERM_PROP_CURSORBLINK)
+      session->cursorBlinking_ = value->boolean != 0;
     if (property == VTERM_PROP_TITLE || property == VTERM_PROP_ICONNAME)
       session->titlesSet_.emplace_back(value->string != nullptr ? value->string : "");
     return 1;
@@ -148,7 +152,7 @@ PtySession::PtySession(const PtyProgram& program) : rows_(program.rows), columns
   vterm_output_set_callback(vterm_, &PtyCallbacks::answer, this);
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
-  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_enable_altscreen(screen_, program.alternateScreenExists ? 1 : 0);
   vterm_screen_reset(screen_, 1);
 }
 
@@ -293,6 +297,18 @@ ShownCell PtySession::cell(int row, int column) const {
   result.blink = shown.attrs.blink != 0;
   result.bold = shown.attrs.bold != 0;
   return result;
+}
+
+bool PtySession::onlyDefaultColours() const {
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns_; ++column) {
+      const ShownCell shown = cell(row, column);
+      if (shown.foreground != kDefaultColour || shown.background != kDefaultColour || shown.bold ||
+          shown.blink)
+        return false;
+    }
+  }
+  return true;
 }
 
 std::string PtySession::text(int row, int column, int length) const {

@@ -51,6 +51,9 @@ struct PtyProgram {
   bool inputFromNull = false;  // standard input is /dev/null, not the terminal
   bool notes = false;          // descriptor 3 is a pipe the program writes notes to
   bool ignoreHangUp = false;   // started with SIGHUP ignored, as by nohup
+  // False for a terminal without an alternate screen (the Linux console, GNU
+  // screen as it comes): asking for it changes nothing.
+  bool alternateScreenExists = true;
 };
 
 // The environment a program gets by default: an xterm with 256 colours in a
@@ -109,6 +112,13 @@ class PtySession {
   int cursorColumn() const;
   bool alternateScreen() const { return alternateScreen_; }
   bool cursorVisible() const { return cursorVisible_; }
+  // The cursor's shape as the program last set it (a VTERM_PROP_CURSORSHAPE
+  // value; the terminal's own default is a blinking block).
+  int cursorShape() const { return cursorShape_; }
+  bool cursorBlinking() const { return cursorBlinking_; }
+  // True when every cell shows the terminal's own colours, without bold or
+  // blink: nothing of the program's look is left on the screen.
+  bool onlyDefaultColours() const;
   // Every window title the program has set, in order.
   const std::vector<std::string>& titlesSet() const { return titlesSet_; }
   int rows() const { return rows_; }
@@ -158,6 +168,8 @@ class PtySession {
   std::string notes_;
   bool alternateScreen_ = false;
   bool cursorVisible_ = true;
+  int cursorShape_ = 1;
+  bool cursorBlinking_ = true;
   std::vector<std::string> titlesSet_;
 
   friend struct PtyCallbacks;

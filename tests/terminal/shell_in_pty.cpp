@@ -44,19 +44,31 @@ void ScratchDisk::write(std::string_view name, std::string_view content) const {
   file.write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
+void ScratchDisk::remove(std::string_view name) const {
+  std::filesystem::remove(path_ / name);
+}
+
 void ScratchDisk::makeDirectory(std::string_view name) const {
   std::filesystem::create_directory(path_ / name);
 }
 
-std::unique_ptr<PtySession> startShell(const ScratchDisk& disk) {
+PtyProgram shellProgram(const ScratchDisk& disk) {
   PtyProgram program;
   program.argv = {TARNWICK_BINARY};
   program.directory = disk.path().string();
   program.environment = defaultEnvironment();
+  return program;
+}
+
+std::unique_ptr<PtySession> startShell(const PtyProgram& program) {
   auto session = std::make_unique<PtySession>(program);
   if (!session->waitForText(10, 10, kColourQuestion))
     throw std::runtime_error("no colour question: " + session->rowText(10));
   return session;
+}
+
+std::unique_ptr<PtySession> startShell(const ScratchDisk& disk) {
+  return startShell(shellProgram(disk));
 }
 
 bool titleShown(PtySession& session) {

@@ -20,6 +20,7 @@ class ScratchDisk {
   explicit ScratchDisk(std::string_view directoryName = "DISK");
 
   void write(std::string_view name, std::string_view content) const;
+  void remove(std::string_view name) const;
   void makeDirectory(std::string_view name) const;
   const std::filesystem::path& path() const { return path_; }
 
@@ -28,7 +29,10 @@ class ScratchDisk {
   std::filesystem::path path_;
 };
 
-// Starts the shell in the disk directory and waits for the colour question.
+// The shell in the disk directory, in the default environment.
+PtyProgram shellProgram(const ScratchDisk& disk);
+// Starts the shell and waits for the colour question.
+std::unique_ptr<PtySession> startShell(const PtyProgram& program);
 std::unique_ptr<PtySession> startShell(const ScratchDisk& disk);
 
 // Waits for each screen; false when it never came.

@@ -260,7 +260,9 @@ TEST(TerminalOutput, TheLastCellIsWrittenWithMarginsOffWhereItWouldScroll) {
 TEST(TerminalOutput, LeavingResetsTheAttributesAndForgetsTheScreen) {
   TerminalFrame frame = blankFrame(2, 4);
   TerminalOutputState state = stateShowing(frame, pen(14, 1, true));
-  EXPECT_EQ(resetForLeaving(state, xtermCapabilities()), "\x1b[39;49m\x1b(B\x1b[m");
+  // The attributes first, so that the clear erases in the terminal's own
+  // colours.
+  EXPECT_EQ(resetForLeaving(state, xtermCapabilities()), "\x1b(B\x1b[m\x1b[39;49m\x1b[H\x1b[2J");
   EXPECT_FALSE(state.shown);
   EXPECT_FALSE(state.pen);
   EXPECT_NE(renderFrame(frame, state, xtermCapabilities()), "");
@@ -513,6 +515,27 @@ TEST(TerminalOutputEmulated, EveryFrameShowsExactlyAsComposed) {
           return;
       }
     }
+  }
+}
+
+TEST(TerminalOutputEmulated, LeavingClearsToTheTerminalsOwnBlankWithTheCursorHome) {
+  struct Kind {
+    const char* name;
+    TerminalCapabilities capabilities;
+    ColourDepth depth;
+  };
+  for (const Kind& kind : {Kind{"xterm", xtermCapabilities(), k256},
+                           Kind{"eight colours", eightColourCapabilities(), ColourDepth::Eight}}) {
+    SCOPED_TRACE(kind.name);
+    EmulatedTerminal terminal(30, 100);
+    TerminalOutputState state;
+    // A screen in blue that leaves the pen in yellow on blue, blinking.
+    Screen screen = menuWithHighlightOn(1);
+    screen.border = 1;
+    screen.at(25, 80) = Cell{'Z', 14, 1, true};
+    terminal.feed(renderFrame(composeFrame(screen, 30, 100, kind.depth), state, kind.capabilities));
+    terminal.feed(resetForLeaving(state, kind.capabilities));
+    expectShows(terminal, blankFrame(30, 100, TerminalPen{}));
   }
 }
 

@@ -37,6 +37,8 @@ constexpr ExactSequence kExactSequences[] = {
     {"\x1b>", "keypad in normal mode"},
     {"\x1b[?25h", "the cursor shown"},
     {"\x1b[?12l", "the cursor steady"},
+    {"\x1b[3 q", "the cursor a blinking underline"},
+    {"\x1b[0 q", "the cursor in the terminal's own shape"},
     {"\x1b[?7h", "automatic margins"},
     {"\x1b[?1034h", "eight-bit input"},
     {"\x1b[4l", "insert mode off"},

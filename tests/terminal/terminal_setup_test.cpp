@@ -1,0 +1,93 @@
+// What the terminal's description gives the program's mode: the cursor's
+// shape where the terminal can set it, and the texts that enter and leave.
+#include "console/terminal_setup.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace tarnwick {
+namespace {
+
+TEST(CursorShape, TheDescriptionsOwnSequenceOrTmuxsElseNothing) {
+  struct Case {
+    const char* what;
+    const char* setShape;
+    const char* type;
+    bool underTmux;
+    const char* underline;
+    const char* terminalDefault;
+  };
+  const Case cases[] = {
+      {"xterm's Ss", "\x1b[%p1%d q", "xterm-256color", false, "\x1b[3 q", "\x1b[0 q"},
+      {"another form of Ss", "\x1b]50;CursorShape=%p1%d\x07", "konsole", false,
+       "\x1b]50;CursorShape=3\x07", "\x1b]50;CursorShape=0\x07"},
+      {"tmux under its screen type", "", "screen", true, "\x1b[3 q", "\x1b[0 q"},
+      {"tmux under screen-256color", "", "screen-256color", true, "\x1b[3 q", "\x1b[0 q"},
+      {"GNU screen, which hands it on unread", "", "screen", false, "", ""},
+      {"the Linux console", "", "linux", false, "", ""},
+      {"the Linux console even inside tmux's variable", "", "linux", true, "", ""},
+  };
+  for (const Case& c : cases) {
+    const CursorShapeTexts shape = cursorShapeTexts(c.setShape, c.type, c.underTmux);
+    EXPECT_EQ(shape.underline, c.underline) << c.what;
+    EXPECT_EQ(shape.terminalDefault, c.terminalDefault) << c.what;
+  }
+}
+
+// Loads a terminal type's description as the current one for one test.
+class LoadedDescription {
+ public:
+  explicit LoadedDescription(const char* type) : fd_(open("/dev/null", O_WRONLY)) {
+    int status = 0;
+    loaded_ = fd_ >= 0 && setupterm(type, fd_, &status) == OK;
+  }
+  ~LoadedDescription() {
+    if (loaded_)
+      del_curterm(cur_term);
+    if (fd_ >= 0)
+      close(fd_);
+  }
+  LoadedDescription(const LoadedDescription&) = delete;
+  LoadedDescription& operator=(const LoadedDescription&) = delete;
+  bool loaded() const { return loaded_; }
+
+ private:
+  int fd_;
+  bool loaded_ = false;
+};
+
+TEST(ProgramMode, EnteringAndLeavingFollowTheDescription) {
+  struct Described {
+    const char* type;
+    const char* enter;
+    const char* leave;
+  };
+  const Described described[] = {
+      // The shape after cnorm, whose ?12l would stop the blinking; given back
+      // before the alternate screen is left.
+      {"xterm-256color", "\x1b[?1049h\x1b[22;0;0t\x1b[?12l\x1b[?25h\x1b[3 q",
+       "\x1b[?12l\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l\x1b[23;0;0t"},
+      // No alternate screen, no keypad mode, no shape.
+      {"linux", "\x1b[?25h\x1b[?0c", "\x1b[?25h\x1b[?0c"},
+  };
+  for (const Described& d : described) {
+    SCOPED_TRACE(d.type);
+    const LoadedDescription description(d.type);
+    if (!description.loaded()) {
+      std::printf("no description of %s here; not tried\n", d.type);
+      continue;
+    }
+    const ProgramModeTexts texts = programModeTexts(d.type, false);
+    EXPECT_EQ(texts.enter, d.enter);
+    EXPECT_EQ(texts.leave, d.leave);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
