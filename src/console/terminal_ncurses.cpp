@@ -2,7 +2,6 @@
 
 #include <curses.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -82,6 +81,7 @@ class NcursesTerminal : public Terminal {
   KeyDecoder decoder_;
   // A key decoded while waiting for input, not yet taken.
   std::optional<std::string> pending_;
+  TerminalSize size_;
   // The screen last given, kept to draw again after a resize or a stop.
   FrameKeeper frames_;
   bool restored_ = false;
@@ -118,11 +118,12 @@ bool NcursesTerminal::start(std::string& whyNot) {
   depth_ = colourDepthFor(tigetnum("colors"));
   capabilities_ = capabilitiesFromTerminfo();
   curs_set(1);
-  tcgetattr(streams_.fd, &programModes_);
+  programModes_ = programModesFrom(foundModes_);
   const char* type = std::getenv("TERM");
   modeTexts_ = programModeTexts(type == nullptr ? "" : type, std::getenv("TMUX") != nullptr);
   leaving_ = leavingText(capabilities_) + modeTexts_.leave;
   beep_ = beepText();
+  size_ = terminalSize(streams_.fd);
   signals_.install(streams_.fd, foundModes_, leaving_);
   // The library enters the terminal's program mode at its first update; the
   // backend's own entry after it adds the cursor's shape.
@@ -161,7 +162,7 @@ void NcursesTerminal::write(const std::string& bytes) {
 }
 
 void NcursesTerminal::draw() {
-  write(frames_.redraw(LINES, COLS, depth_, output_, capabilities_));
+  write(frames_.redraw(size_.rows, size_.columns, depth_, output_, capabilities_));
 }
 
 // Gives the terminal back as it was found: the screen cleared in its own
@@ -178,7 +179,7 @@ void NcursesTerminal::leaveProgramMode() {
 void NcursesTerminal::show(const Screen& screen) {
   if (restored_)
     return;
-  write(frames_.show(screen, LINES, COLS, depth_, output_, capabilities_));
+  write(frames_.show(screen, size_.rows, size_.columns, depth_, output_, capabilities_));
 }
 
 void NcursesTerminal::redrawAll() {
@@ -187,11 +188,9 @@ void NcursesTerminal::redrawAll() {
 }
 
 void NcursesTerminal::takeNewSize() {
-  winsize size{};
-  if (ioctl(streams_.fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resize_term(size.ws_row, size.ws_col);
-    settleLibrary();
-  }
+  size_ = terminalSize(streams_.fd);
+  resize_term(size_.rows, size_.columns);
+  settleLibrary();
   redrawAll();
 }
 
@@ -261,7 +260,7 @@ bool NcursesTerminal::readInput() {
 // While the request to enlarge the terminal shows, keys were typed at a
 // screen nobody could see: only Ctrl+C, the break, still counts.
 bool NcursesTerminal::keyCounts(const std::string& key) const {
-  return placeScreen(LINES, COLS).fits || key == characterKey(key::kCtrlC);
+  return placeScreen(size_.rows, size_.columns).fits || key == characterKey(key::kCtrlC);
 }
 
 // The next key that counts, from what waits in the decoder and what the

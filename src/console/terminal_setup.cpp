@@ -3,9 +3,11 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -55,6 +57,16 @@ bool terminalTypeUsable(int fd, std::string& whyNot) {
   return true;
 }
 
+termios programModesFrom(const termios& found) {
+  termios modes = found;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
 void chooseCharacterEncoding() {
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
@@ -96,6 +108,13 @@ CursorShapeTexts cursorShapeTexts(const std::string& setShape, std::string_view 
   if (underTmux && (terminalType.starts_with("screen") || terminalType.starts_with("tmux")))
     return {"\x1b[3 q", "\x1b[0 q"};
   return {};
+}
+
+TerminalSize terminalSize(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    return {size.ws_row, size.ws_col};
+  return {std::max(tigetnum("lines"), 0), std::max(tigetnum("cols"), 0)};
 }
 
 ProgramModeTexts programModeTexts(std::string_view terminalType, bool underTmux) {

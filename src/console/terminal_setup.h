@@ -3,6 +3,8 @@
 // description says about keys, the cursor's shape and the program's mode.
 #pragma once
 
+#include <termios.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -29,6 +31,12 @@ void closeStreams(TerminalStreams& streams);
 // unknown type or one that cannot address the cursor (dumb).
 bool terminalTypeUsable(int fd, std::string& whyNot);
 
+// The terminal's modes while the program runs, from the modes found: every
+// key arrives at once and as typed (no echo, no line editing, no signal
+// keys, no flow control, CR not made LF), and output goes out as written but
+// for the driver's own processing (LF is not made CR LF).
+termios programModesFrom(const termios& found);
+
 // Glyphs are wide characters in the locale's encoding; a locale that cannot
 // encode them (the plain C locale) gives way to C.UTF-8.
 void chooseCharacterEncoding();
@@ -48,6 +56,14 @@ CursorShapeTexts cursorShapeTexts(const std::string& setShape, std::string_view 
                                   bool underTmux);
 
 // Once the terminal library has read the description:
+
+// The terminal's size in cells as the kernel has it, or as the description
+// gives it when the kernel does not know.
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+};
+TerminalSize terminalSize(int fd);
 
 // The texts that take the terminal into the program's mode and back out:
 // the alternate screen, the cursor shown and its shape, and (on leaving) the

@@ -4,7 +4,6 @@
 // bytes make the terminal show exactly each next frame.
 #include "console/terminal_output.h"
 
-#include <curses.h>
 #include <vterm.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 
 #include "console/screen_rules.h"
 #include "pty_session.h"
+#include "terminal_description.h"
 
 namespace tarnwick {
 namespace {
@@ -310,35 +310,6 @@ TEST(TerminalOutput, FramesCentreTheScreenInItsBorderOrAskToEnlarge) {
 }
 
 // ---- Capabilities from terminal descriptions --------------------------------
-
-// Opens the terminal library on a terminal type, writing to nowhere, so
-// that its description is the current one for one test.
-class TerminalDescription {
- public:
-  explicit TerminalDescription(const char* type)
-      : output_(std::fopen("/dev/null", "w")), input_(std::fopen("/dev/null", "r")) {
-    if (output_ != nullptr && input_ != nullptr)
-      library_ = newterm(type, output_, input_);
-  }
-  ~TerminalDescription() {
-    if (library_ != nullptr) {
-      endwin();
-      delscreen(library_);
-    }
-    for (std::FILE* stream : {output_, input_}) {
-      if (stream != nullptr)
-        std::fclose(stream);
-    }
-  }
-  TerminalDescription(const TerminalDescription&) = delete;
-  TerminalDescription& operator=(const TerminalDescription&) = delete;
-  bool loaded() const { return library_ != nullptr; }
-
- private:
-  std::FILE* output_;
-  std::FILE* input_;
-  SCREEN* library_ = nullptr;
-};
 
 TEST(TerminalOutputCapabilities, A256ColourXtermCombinesItsAttributes) {
   const TerminalDescription description("xterm-256color");

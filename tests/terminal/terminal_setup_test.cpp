@@ -2,14 +2,13 @@
 // shape where the terminal can set it, and the texts that enter and leave.
 #include "console/terminal_setup.h"
 
-#include <curses.h>
-#include <fcntl.h>
-#include <term.h>
-#include <unistd.h>
+#include <termios.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+#include "terminal_description.h"
 
 namespace tarnwick {
 namespace {
@@ -40,27 +39,26 @@ TEST(CursorShape, TheDescriptionsOwnSequenceOrTmuxsElseNothing) {
   }
 }
 
-// Loads a terminal type's description as the current one for one test.
-class LoadedDescription {
- public:
-  explicit LoadedDescription(const char* type) : fd_(open("/dev/null", O_WRONLY)) {
-    int status = 0;
-    loaded_ = fd_ >= 0 && setupterm(type, fd_, &status) == OK;
-  }
-  ~LoadedDescription() {
-    if (loaded_)
-      del_curterm(cur_term);
-    if (fd_ >= 0)
-      close(fd_);
-  }
-  LoadedDescription(const LoadedDescription&) = delete;
-  LoadedDescription& operator=(const LoadedDescription&) = delete;
-  bool loaded() const { return loaded_; }
-
- private:
-  int fd_;
-  bool loaded_ = false;
-};
+TEST(ProgramModes, KeysAsTypedAndOutputAsWrittenWithTheRestAsFound) {
+  // A pseudo-terminal's modes as it comes, and the modes the terminal
+  // library's raw mode without echo and newline mapping made of them.
+  termios found{};
+  found.c_iflag = ICRNL | IXON;
+  found.c_oflag = OPOST | ONLCR;
+  found.c_cflag = CS8 | CREAD | B38400;
+  found.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;
+  found.c_cc[VMIN] = 0;
+  found.c_cc[VTIME] = 5;
+  found.c_cc[VINTR] = 3;
+  const termios modes = programModesFrom(found);
+  EXPECT_EQ(modes.c_iflag, 0u);
+  EXPECT_EQ(modes.c_oflag, static_cast<tcflag_t>(OPOST));
+  EXPECT_EQ(modes.c_cflag, found.c_cflag);
+  EXPECT_EQ(modes.c_lflag, static_cast<tcflag_t>(ECHOE | ECHOK | ECHOCTL | ECHOKE));
+  EXPECT_EQ(modes.c_cc[VMIN], 1);
+  EXPECT_EQ(modes.c_cc[VTIME], 0);
+  EXPECT_EQ(modes.c_cc[VINTR], 3);
+}
 
 TEST(ProgramMode, EnteringAndLeavingFollowTheDescription) {
   struct Described {
@@ -78,7 +76,7 @@ TEST(ProgramMode, EnteringAndLeavingFollowTheDescription) {
   };
   for (const Described& d : described) {
     SCOPED_TRACE(d.type);
-    const LoadedDescription description(d.type);
+    const TerminalDescription description(d.type);
     if (!description.loaded()) {
       std::printf("no description of %s here; not tried\n", d.type);
       continue;
