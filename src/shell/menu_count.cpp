@@ -1,7 +1,8 @@
 #include "shell/menu_count.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -108,11 +109,13 @@ double decimalValue(const DecimalParts& parts) {
     return 0;
   const std::string text = (parts.integerDigits.empty() ? "0" : parts.integerDigits) + "." +
                            parts.fractionDigits + "e" + std::to_string(parts.exponent);
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
+  // strtod rather than from_chars: the C++ runtime's from_chars for floating
+  // point alone makes the program load the maths library, a third of a MiB of
+  // resident pages. The text is plain decimal and LC_NUMERIC stays "C".
+  errno = 0;
+  double value = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE)
     value = decimalOrder(parts) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  }
   return parts.negative ? -value : value;
 }
 
