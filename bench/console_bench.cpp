@@ -13,6 +13,9 @@
 #include "console/terminal_output.h"
 #include "support/scripted_terminal.h"
 
+// Last: the terminal database's declarations come with macros of common names.
+#include <term.h>
+
 namespace tarnwick {
 namespace {
 
@@ -63,25 +66,22 @@ BENCHMARK(BM_PrintTabbedPage);
 // 256 colours, as the real backend does, and counts them.
 class RenderingTerminal : public ScriptedTerminal {
  public:
-  RenderingTerminal()
-      : output_(std::fopen("/dev/null", "w")),
-        input_(std::fopen("/dev/null", "r")),
-        library_(newterm("xterm-256color", output_, input_)) {
-    if (library_ != nullptr)
+  RenderingTerminal() : output_(std::fopen("/dev/null", "w")) {
+    int status = 0;
+    loaded_ = output_ != nullptr && setupterm("xterm-256color", fileno(output_), &status) == OK;
+    if (loaded_)
       capabilities_ = capabilitiesFromTerminfo();
   }
   ~RenderingTerminal() override {
-    if (library_ != nullptr) {
-      endwin();
-      delscreen(library_);
-    }
-    std::fclose(output_);
-    std::fclose(input_);
+    if (loaded_)
+      del_curterm(cur_term);
+    if (output_ != nullptr)
+      std::fclose(output_);
   }
   RenderingTerminal(const RenderingTerminal&) = delete;
   RenderingTerminal& operator=(const RenderingTerminal&) = delete;
 
-  bool usable() const { return library_ != nullptr; }
+  bool usable() const { return loaded_; }
 
   void show(const Screen& screen) override {
     bytes += frames_
@@ -94,8 +94,7 @@ class RenderingTerminal : public ScriptedTerminal {
 
  private:
   std::FILE* output_;
-  std::FILE* input_;
-  SCREEN* library_;
+  bool loaded_ = false;
   TerminalCapabilities capabilities_;
   TerminalOutputState state_;
   FrameKeeper frames_;

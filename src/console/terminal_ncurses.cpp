@@ -1,6 +1,5 @@
 #include "console/terminal_ncurses.h"
 
-#include <curses.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -53,7 +52,6 @@ class NcursesTerminal : public Terminal {
  private:
   void draw();
   void write(const std::string& bytes);
-  void settleLibrary();
   void enterProgramMode();
   void leaveProgramMode();
 
@@ -73,7 +71,6 @@ class NcursesTerminal : public Terminal {
   // stands by the crash handler too.
   std::string leaving_;
   std::string beep_;
-  SCREEN* library_ = nullptr;
   SignalWatch signals_;
   ColourDepth depth_ = ColourDepth::None;
   TerminalCapabilities capabilities_;
@@ -84,13 +81,13 @@ class NcursesTerminal : public Terminal {
   TerminalSize size_;
   // The screen last given, kept to draw again after a resize or a stop.
   FrameKeeper frames_;
+  bool started_ = false;
   bool restored_ = false;
 };
 
 NcursesTerminal::~NcursesTerminal() {
   restore();
-  if (library_ != nullptr)
-    delscreen(library_);
+  releaseTerminalDescription();
   closeStreams(streams_);
 }
 
@@ -99,25 +96,9 @@ bool NcursesTerminal::start(std::string& whyNot) {
     whyNot = std::string("cannot watch signals: ") + std::strerror(errno);
     return false;
   }
-  chooseCharacterEncoding();
-  library_ = newterm(nullptr, streams_.output, streams_.input);
-  if (library_ == nullptr) {
-    whyNot = "cannot open the terminal";
-    return false;
-  }
-  set_term(library_);
-  // Keys are read from the terminal's bytes by the backend itself; the
-  // library only sets the terminal's modes. Its cursor and keypad keys stay
-  // in the mode the terminal is in: the decoder reads both forms.
-  raw();
-  noecho();
-  nonl();
   decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), describedKeys());
-  // The library draws nothing but its blank screen on entering the
-  // terminal's program mode; every frame is the backend's own output.
-  depth_ = colourDepthFor(tigetnum("colors"));
+  depth_ = colourDepthFor(describedColourCount());
   capabilities_ = capabilitiesFromTerminfo();
-  curs_set(1);
   programModes_ = programModesFrom(foundModes_);
   const char* type = std::getenv("TERM");
   modeTexts_ = programModeTexts(type == nullptr ? "" : type, std::getenv("TMUX") != nullptr);
@@ -125,22 +106,14 @@ bool NcursesTerminal::start(std::string& whyNot) {
   beep_ = beepText();
   size_ = terminalSize(streams_.fd);
   signals_.install(streams_.fd, foundModes_, leaving_);
-  // The library enters the terminal's program mode at its first update; the
-  // backend's own entry after it adds the cursor's shape.
-  settleLibrary();
   enterProgramMode();
+  started_ = true;
   return true;
 }
 
-// Lets the library send what it has buffered (its blank screen, at the
-// start and after a resize) without ever drawing over the screen.
-void NcursesTerminal::settleLibrary() {
-  doupdate();
-}
-
-// Enters the terminal's program mode: its modes as the library set them at
-// the start, the alternate screen and the cursor. What the terminal shows
-// afterwards is not known, so the next frame is drawn whole.
+// Enters the terminal's program mode: the program's own modes, the alternate
+// screen and the cursor. What the terminal shows afterwards is not known, so
+// the next frame is drawn whole.
 void NcursesTerminal::enterProgramMode() {
   tcsetattr(streams_.fd, TCSADRAIN, &programModes_);
   write(modeTexts_.enter);
@@ -167,9 +140,7 @@ void NcursesTerminal::draw() {
 
 // Gives the terminal back as it was found: the screen cleared in its own
 // colours, its cursor and keypad as they were, the alternate screen left,
-// and the modes found at the start. The library is never told: it stays in
-// its program mode, so that it never sends anything of its own on the way
-// out or back in.
+// and exactly the modes found at the start.
 void NcursesTerminal::leaveProgramMode() {
   output_ = {};
   write(leaving_);
@@ -189,8 +160,6 @@ void NcursesTerminal::redrawAll() {
 
 void NcursesTerminal::takeNewSize() {
   size_ = terminalSize(streams_.fd);
-  resize_term(size_.rows, size_.columns);
-  settleLibrary();
   redrawAll();
 }
 
@@ -346,7 +315,7 @@ void NcursesTerminal::pause(std::chrono::milliseconds duration) {
 }
 
 void NcursesTerminal::restore() {
-  if (restored_ || library_ == nullptr)
+  if (restored_ || !started_)
     return;
   restored_ = true;
   leaveProgramMode();
@@ -360,7 +329,7 @@ std::unique_ptr<Terminal> openTerminal(std::string& whyNot) {
   if (!openStreams(streams, whyNot))
     return nullptr;
   termios foundModes{};
-  if (tcgetattr(streams.fd, &foundModes) != 0 || !terminalTypeUsable(streams.fd, whyNot)) {
+  if (tcgetattr(streams.fd, &foundModes) != 0 || !loadTerminalDescription(streams.fd, whyNot)) {
     if (whyNot.empty())
       whyNot = "no terminal to show the screen on";
     closeStreams(streams);

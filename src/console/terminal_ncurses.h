@@ -1,7 +1,9 @@
-// The real terminal: an ncursesw backend of Terminal. It shows the 80 x 25
-// screen centred in any terminal with code page 437 glyphs and the sixteen PC
-// colours, turns the terminal's keys into the console's keys, waits for input
-// without using CPU, and gives the terminal back on every way out.
+// The real terminal: the backend of Terminal on a Linux terminal, which uses
+// the terminal library only for its database of terminal descriptions. It
+// shows the 80 x 25 screen centred in any terminal with code page 437 glyphs
+// and the sixteen PC colours, turns the terminal's keys into the console's
+// keys, waits for input without using CPU, and gives the terminal back on
+// every way out.
 #pragma once
 
 #include <memory>

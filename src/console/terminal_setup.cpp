@@ -2,14 +2,12 @@
 
 #include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,7 +34,7 @@ bool openStreams(TerminalStreams& streams, std::string& whyNot) {
   return true;
 }
 
-bool terminalTypeUsable(int fd, std::string& whyNot) {
+bool loadTerminalDescription(int fd, std::string& whyNot) {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') {
     whyNot = "TERM is not set; set it to the type of this terminal";
@@ -49,12 +47,21 @@ bool terminalTypeUsable(int fd, std::string& whyNot) {
   }
   const char* cursorAddress = tigetstr("cup");
   const bool addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
-  del_curterm(cur_term);
   if (std::strcmp(type, "dumb") == 0 || !addressable) {
+    releaseTerminalDescription();
     whyNot = std::string("the terminal type \"") + type + "\" cannot show a full screen";
     return false;
   }
   return true;
+}
+
+void releaseTerminalDescription() {
+  if (cur_term != nullptr)
+    del_curterm(cur_term);
+}
+
+int describedColourCount() {
+  return std::max(tigetnum("colors"), 0);
 }
 
 termios programModesFrom(const termios& found) {
@@ -65,12 +72,6 @@ termios programModesFrom(const termios& found) {
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   return modes;
-}
-
-void chooseCharacterEncoding() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-    std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 namespace {

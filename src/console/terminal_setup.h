@@ -1,6 +1,7 @@
-// Setting up the real terminal: which terminal to use, whether its type can
-// show the screen, the character encoding for glyphs, and what the terminal's
-// description says about keys, the cursor's shape and the program's mode.
+// Setting up the real terminal: which terminal to use, its description from
+// the terminal database (the one thing the terminal library is used for),
+// the modes while the program runs, and what the description says about
+// keys, the cursor's shape, the size and the program's mode.
 #pragma once
 
 #include <termios.h>
@@ -27,19 +28,19 @@ struct TerminalStreams {
 bool openStreams(TerminalStreams& streams, std::string& whyNot);
 void closeStreams(TerminalStreams& streams);
 
-// Checks TERM before anything is sent: false, with a one-line reason, for an
-// unknown type or one that cannot address the cursor (dumb).
-bool terminalTypeUsable(int fd, std::string& whyNot);
+// Loads the description of TERM before anything is sent, as the current
+// one: false, with a one-line reason, for an unknown type or one that cannot
+// address the cursor (dumb), which is not kept loaded.
+bool loadTerminalDescription(int fd, std::string& whyNot);
+void releaseTerminalDescription();
+// The number of colours the description gives (0 when it gives none).
+int describedColourCount();
 
 // The terminal's modes while the program runs, from the modes found: every
 // key arrives at once and as typed (no echo, no line editing, no signal
 // keys, no flow control, CR not made LF), and output goes out as written but
 // for the driver's own processing (LF is not made CR LF).
 termios programModesFrom(const termios& found);
-
-// Glyphs are wide characters in the locale's encoding; a locale that cannot
-// encode them (the plain C locale) gives way to C.UTF-8.
-void chooseCharacterEncoding();
 
 // How the cursor is made the PC's blinking underline, and given the
 // terminal's own shape back; both empty where the shape cannot be set.
