@@ -98,8 +98,8 @@ struct TerminalCapabilities {
   std::string automaticMarginsOff, automaticMarginsOn;
 };
 
-// The capabilities of the terminal description the terminal library has
-// loaded (its current terminal).
+// The capabilities of the terminal description loaded from the terminal
+// database (the current one).
 TerminalCapabilities capabilitiesFromTerminfo();
 
 // What the terminal shows, as far as the output knows: nothing known means

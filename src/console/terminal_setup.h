@@ -56,7 +56,7 @@ struct CursorShapeTexts {
 CursorShapeTexts cursorShapeTexts(const std::string& setShape, std::string_view terminalType,
                                   bool underTmux);
 
-// Once the terminal library has read the description:
+// Once the description is loaded:
 
 // The terminal's size in cells as the kernel has it, or as the description
 // gives it when the kernel does not know.

@@ -26,7 +26,7 @@ class SignalWatch {
   ~SignalWatch();
 
   // Remembers the signal dispositions and the signal mask as the program
-  // found them. Call before the terminal library installs handlers of its own.
+  // found them. Call before anything installs handlers.
   bool noteFoundState();
   // Installs the handlers. A crash writes crashReset to terminalFd and puts
   // back foundModes before the program ends by the signal.
