@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/terminal_output.h"
 #include "support/scripted_terminal.h"
+#include "terminal/output.h"
 
 // Last: the terminal database's declarations come with macros of common names.
 #include <term.h>

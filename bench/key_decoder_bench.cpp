@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/terminal_keys.h"
+#include "terminal/key_decoder.h"
 
 namespace tarnwick {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/terminal_ncurses.h"
 #include "dos/dos.h"
 #include "dos/long_work.h"
 #include "shell/run_loop.h"
+#include "terminal/real_terminal.h"
 
 extern char** environ;
 

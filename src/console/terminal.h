@@ -1,6 +1,6 @@
 // Terminal: where the console shows its screen and takes its keys. Abstract so
 // that the whole shell runs in tests on a scripted terminal; the real one is
-// the ncursesw backend (terminal_ncurses.h).
+// the backend over the terminal database (terminal/real_terminal.h).
 #pragma once
 
 #include <chrono>

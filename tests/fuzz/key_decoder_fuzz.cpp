@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/terminal_keys.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

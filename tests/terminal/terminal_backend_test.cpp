@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal_colours.h"
-#include "console/terminal_glyphs.h"
 #include "pty_session.h"
 #include "support/terminal_given_back.h"
+#include "terminal/colours.h"
+#include "terminal/glyphs.h"
 
 namespace tarnwick {
 namespace {

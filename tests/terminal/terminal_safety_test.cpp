@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal_glyphs.h"
 #include "pty_session.h"
 #include "shell_in_pty.h"
+#include "terminal/glyphs.h"
 #include "terminal_stream.h"
 
 namespace tarnwick {

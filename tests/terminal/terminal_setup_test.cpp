@@ -1,6 +1,6 @@
 // What the terminal's description gives the program's mode: the cursor's
 // shape where the terminal can set it, and the texts that enter and leave.
-#include "console/terminal_setup.h"
+#include "terminal/setup.h"
 
 #include <termios.h>
 

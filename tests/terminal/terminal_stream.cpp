@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "console/terminal_glyphs.h"
 #include "pty_session.h"
+#include "terminal/glyphs.h"
 
 namespace tarnwick::pty {
 

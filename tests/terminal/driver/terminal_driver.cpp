@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "console/terminal_ncurses.h"
+#include "terminal/real_terminal.h"
 
 namespace {
 

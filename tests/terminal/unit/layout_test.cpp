@@ -1,5 +1,5 @@
 // Where the screen stands in terminals of different sizes.
-#include "console/terminal_layout.h"
+#include "terminal/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal_key_names.h"
+#include "terminal/key_names.h"
 
 namespace tarnwick {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal_keys.h"
+#include "terminal/key_decoder.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "console/terminal_colours.h"
+#include "terminal/colours.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "console/terminal_layout.h"
+#include "terminal/layout.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "console/terminal_key_names.h"
+#include "terminal/key_names.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "console/terminal_setup.h"
+#include "terminal/setup.h"
 
 #include <curses.h>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 // PC colours in terminals of 256, 16 and 8 colours.
-#include "console/terminal_colours.h"
+#include "terminal/colours.h"
 
 #include <gtest/gtest.h>
 

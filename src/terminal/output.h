@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "console/terminal_colours.h"
-#include "console/terminal_layout.h"
+#include "terminal/colours.h"
+#include "terminal/layout.h"
 
 namespace tarnwick {
 

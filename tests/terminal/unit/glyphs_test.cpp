@@ -1,6 +1,6 @@
 // Code page 437 glyphs: what each cell code shows as, and the way back from
 // typed characters.
-#include "console/terminal_glyphs.h"
+#include "terminal/glyphs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "console/terminal_key_names.h"
+#include "terminal/key_names.h"
 
 #include <algorithm>
 #include <iterator>
 #include <span>
 
 #include "console/keys.h"
-#include "console/terminal_glyphs.h"
+#include "terminal/glyphs.h"
 
 namespace tarnwick {
 

@@ -31,8 +31,8 @@ class SignalWatch {
   // Installs the handlers. A crash writes crashReset to terminalFd and puts
   // back foundModes before the program ends by the signal.
   void install(int terminalFd, const termios& foundModes, std::string_view crashReset);
-  // Installs the handlers once more (after a stop, which needs the default
-  // action of SIGTSTP for a moment).
+  // Installs the handlers once more, as install did (the backend does so
+  // once a stopped process is continued).
   void reinstall();
   // Puts back the dispositions and the mask as found; the handlers are gone.
   void putBack();
@@ -42,8 +42,8 @@ class SignalWatch {
   // Takes the news (the ending signal stays recorded once it came).
   SignalNews take();
 
-  // Stops the process, as SIGTSTP asked, and comes back here once it is
-  // continued.
+  // Stops the process by SIGSTOP, as SIGTSTP asked, and comes back here once
+  // it is continued.
   void stopAsSuspended();
 
  private:

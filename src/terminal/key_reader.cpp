@@ -1,4 +1,4 @@
-#include "console/terminal_key_reader.h"
+#include "terminal/key_reader.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "console/terminal_glyphs.h"
+#include "terminal/glyphs.h"
 
 #include <algorithm>
 #include <array>

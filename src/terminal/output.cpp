@@ -1,4 +1,4 @@
-#include "console/terminal_output.h"
+#include "terminal/output.h"
 
 // The terminal library declares the terminal description's look-ups.
 #include <curses.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "console/terminal_glyphs.h"
+#include "terminal/glyphs.h"
 
 namespace tarnwick {
 

@@ -1,10 +1,10 @@
-#include "console/terminal_keys.h"
+#include "terminal/key_decoder.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
-#include "console/terminal_key_reader.h"
+#include "terminal/key_reader.h"
 
 namespace tarnwick {
 

@@ -1,6 +1,6 @@
 // The key decoder: the bytes each family of terminals sends against the
 // console's keys, sequences it does not know, and the escape delay.
-#include "console/terminal_keys.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

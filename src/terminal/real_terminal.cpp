@@ -1,4 +1,4 @@
-#include "console/terminal_ncurses.h"
+#include "terminal/real_terminal.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -12,12 +12,12 @@
 #include <cstring>
 
 #include "console/keys.h"
-#include "console/terminal_colours.h"
-#include "console/terminal_keys.h"
-#include "console/terminal_layout.h"
-#include "console/terminal_output.h"
-#include "console/terminal_setup.h"
-#include "console/terminal_signals.h"
+#include "terminal/colours.h"
+#include "terminal/key_decoder.h"
+#include "terminal/layout.h"
+#include "terminal/output.h"
+#include "terminal/setup.h"
+#include "terminal/signals.h"
 
 namespace tarnwick {
 
