@@ -11,7 +11,7 @@
 
 #include "console/console.h"
 #include "support/scripted_terminal.h"
-#include "terminal/output.h"
+#include "terminal/renderer.h"
 
 // Last: the terminal database's declarations come with macros of common names.
 #include <term.h>

@@ -15,7 +15,7 @@
 #include "terminal/colours.h"
 #include "terminal/key_decoder.h"
 #include "terminal/layout.h"
-#include "terminal/output.h"
+#include "terminal/renderer.h"
 #include "terminal/setup.h"
 #include "terminal/signals.h"
 

@@ -2,7 +2,7 @@
 // bars, for an unchanged screen and for a whole frame; the capabilities read
 // from terminal descriptions; and, through a terminal emulator, that the
 // bytes make the terminal show exactly each next frame.
-#include "terminal/output.h"
+#include "terminal/renderer.h"
 
 #include <vterm.h>
 

@@ -1,4 +1,4 @@
-#include "terminal/output.h"
+#include "terminal/renderer.h"
 
 // The terminal library declares the terminal description's look-ups.
 #include <curses.h>
