@@ -11,7 +11,9 @@
 
 #include "console/console.h"
 #include "support/scripted_terminal.h"
+#include "terminal/frame_keeper.h"
 #include "terminal/renderer.h"
+#include "terminal/terminfo.h"
 
 // Last: the terminal database's declarations come with macros of common names.
 #include <term.h>

@@ -72,4 +72,23 @@ std::optional<std::uint8_t> codeOfTyped(char32_t character) {
   return found->code;
 }
 
+void appendUtf8(std::string& bytes, char32_t glyph) {
+  const auto byte = [](char32_t value) { return static_cast<char>(value); };
+  if (glyph < 0x80) {
+    bytes += byte(glyph);
+  } else if (glyph < 0x800) {
+    bytes += byte(0xC0 | (glyph >> 6));
+    bytes += byte(0x80 | (glyph & 0x3F));
+  } else if (glyph < 0x10000) {
+    bytes += byte(0xE0 | (glyph >> 12));
+    bytes += byte(0x80 | ((glyph >> 6) & 0x3F));
+    bytes += byte(0x80 | (glyph & 0x3F));
+  } else {
+    bytes += byte(0xF0 | (glyph >> 18));
+    bytes += byte(0x80 | ((glyph >> 12) & 0x3F));
+    bytes += byte(0x80 | ((glyph >> 6) & 0x3F));
+    bytes += byte(0x80 | (glyph & 0x3F));
+  }
+}
+
 }  // namespace tarnwick

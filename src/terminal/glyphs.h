@@ -1,9 +1,11 @@
 // Code page 437 glyphs: the Unicode character that shows each of the 256 cell
-// codes in a terminal, and back from a typed Unicode character to its code.
+// codes in a terminal, back from a typed Unicode character to its code, and
+// a glyph's UTF-8 form.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace tarnwick {
 
@@ -16,5 +18,8 @@ char32_t glyphOf(std::uint8_t code);
 // glyphs of codes 1 to 31 and 127 give nothing: those codes arrive as control
 // keys, never as typed glyphs.
 std::optional<std::uint8_t> codeOfTyped(char32_t character);
+
+// Appends the UTF-8 form of a glyph.
+void appendUtf8(std::string& bytes, char32_t glyph);
 
 }  // namespace tarnwick

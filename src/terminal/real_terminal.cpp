@@ -13,11 +13,13 @@
 
 #include "console/keys.h"
 #include "terminal/colours.h"
+#include "terminal/frame_keeper.h"
 #include "terminal/key_decoder.h"
 #include "terminal/layout.h"
 #include "terminal/renderer.h"
 #include "terminal/setup.h"
 #include "terminal/signals.h"
+#include "terminal/terminfo.h"
 
 namespace tarnwick {
 

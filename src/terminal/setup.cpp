@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "terminal/terminfo.h"
+
 namespace tarnwick {
 
 bool openStreams(TerminalStreams& streams, std::string& whyNot) {
@@ -80,25 +82,6 @@ namespace {
 // terminal's own default shape.
 constexpr int kDefaultShape = 0;
 constexpr int kBlinkingUnderline = 3;
-
-// A capability's text without its padding marks ($<5>), or nothing.
-std::string capabilityText(const char* name) {
-  const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<char*>(-1))
-    return {};
-  std::string plain;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    plain += *p;
-  }
-  return plain;
-}
 
 }  // namespace
 

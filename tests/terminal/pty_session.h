@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/visible_bytes.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -180,8 +182,5 @@ std::string describeStatus(int status);
 
 // The UTF-8 form of one character.
 std::string utf8(char32_t c);
-
-// The text form of bytes, with escapes and controls made visible.
-std::string visible(std::string_view bytes);
 
 }  // namespace tarnwick::pty

@@ -1,0 +1,117 @@
+#include "terminal/frame.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "terminal/glyphs.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kBorderForeground = 7;
+
+void placeEnlargeRequest(TerminalFrame& frame) {
+  const std::string request = enlargeRequest(frame.rows, frame.columns);
+  for (std::size_t i = 0; i < request.size(); ++i)
+    frame.at(0, static_cast<int>(i)).glyph = static_cast<unsigned char>(request[i]);
+  frame.cursor = {0, std::min(static_cast<int>(request.size()), frame.columns - 1)};
+}
+
+// The pens of every look a cell can have at one colour depth, indexed by
+// lookIndex.
+using PenTable = std::array<TerminalPen, 256>;
+
+std::size_t lookIndex(const Cell& cell) {
+  return static_cast<std::size_t>((cell.foreground & 15) | ((cell.background & 7) << 4) |
+                                  (cell.blink ? 128 : 0));
+}
+
+const PenTable& pensAt(ColourDepth depth) {
+  static const std::array<PenTable, 4> tables = [] {
+    std::array<PenTable, 4> all{};
+    for (int depthIndex = 0; depthIndex < 4; ++depthIndex) {
+      for (std::size_t look = 0; look < 256; ++look) {
+        all[static_cast<std::size_t>(depthIndex)][look] =
+            penFor(static_cast<int>(look & 15), static_cast<int>((look >> 4) & 7),
+                   (look & 128) != 0, static_cast<ColourDepth>(depthIndex));
+      }
+    }
+    return all;
+  }();
+  return tables[static_cast<std::size_t>(depth)];
+}
+
+const std::array<char32_t, 256>& glyphTable() {
+  static const std::array<char32_t, 256> glyphs = [] {
+    std::array<char32_t, 256> all{};
+    for (std::size_t code = 0; code < all.size(); ++code)
+      all[code] = glyphOf(static_cast<std::uint8_t>(code));
+    return all;
+  }();
+  return glyphs;
+}
+
+void composeScreenRow(TerminalFrame& frame, const ScreenPlacement& placement, const Screen& screen,
+                      int row, const PenTable& pens) {
+  const std::array<char32_t, 256>& glyphs = glyphTable();
+  const Cell* from = screen.rowCells(row);
+  TerminalCell* to = &frame.at(placement.top + row - 1, placement.left);
+  for (int column = 0; column < Screen::kColumns; ++column)
+    to[column] = {glyphs[from[column].code], pens[lookIndex(from[column])]};
+}
+
+}  // namespace
+
+TerminalPen penFor(int foreground, int background, bool blink, ColourDepth depth) {
+  const TerminalColour shown = foregroundColour(foreground, depth);
+  TerminalPen pen;
+  pen.bold = shown.bold;
+  pen.blink = blink;
+  if (depth == ColourDepth::None) {
+    pen.reverse = (background & 7) != 0;
+    return pen;
+  }
+  pen.foreground = shown.number;
+  pen.background = backgroundColour(background, depth);
+  return pen;
+}
+
+TerminalFrame composeFrame(const Screen& screen, int rows, int columns, ColourDepth depth) {
+  TerminalFrame frame;
+  if (rows <= 0 || columns <= 0)
+    return frame;
+  frame.rows = rows;
+  frame.columns = columns;
+  frame.cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns),
+                     TerminalCell{});
+  const ScreenPlacement placement = placeScreen(rows, columns);
+  if (!placement.fits) {
+    placeEnlargeRequest(frame);
+    return frame;
+  }
+  const TerminalCell border{U' ', penFor(kBorderForeground, screen.border, false, depth)};
+  std::fill(frame.cells.begin(), frame.cells.end(), border);
+  const PenTable& pens = pensAt(depth);
+  for (int row = 1; row <= Screen::kRows; ++row)
+    composeScreenRow(frame, placement, screen, row, pens);
+  frame.cursor = cursorPosition(placement, screen.row, screen.column);
+  return frame;
+}
+
+void recomposeRows(TerminalFrame& frame, const Screen& screen, RowSet rows, ColourDepth depth,
+                   FrameRows& covered) {
+  const ScreenPlacement placement = placeScreen(frame.rows, frame.columns);
+  const PenTable& pens = pensAt(depth);
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if ((rows & Screen::rowBit(row)) == 0)
+      continue;
+    composeScreenRow(frame, placement, screen, row, pens);
+    covered.push_back(placement.top + row - 1);
+  }
+  frame.cursor = cursorPosition(placement, screen.row, screen.column);
+}
+
+}  // namespace tarnwick

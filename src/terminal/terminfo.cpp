@@ -1,0 +1,141 @@
+#include "terminal/terminfo.h"
+
+// The terminal library declares the terminal description's look-ups.
+#include <curses.h>
+
+#include <cctype>
+#include <cstring>
+
+namespace tarnwick {
+
+namespace {
+
+bool flag(const char* name) {
+  return tigetflag(name) > 0;
+}
+
+// The standard forms of the cursor's moves, ESC [ count letter, and of its
+// address, ESC [ row ; column H counted from 1: written without the terminal
+// library's parameter interpreter, which costs more than the rest of a key.
+constexpr const char* kStandardAddress = "\x1b[%i%p1%d;%p2%dH";
+
+std::string standardCount(int count, char final) {
+  std::string text = "\x1b[" + std::to_string(count);
+  text += final;
+  return text;
+}
+
+TerminalCapabilities::Count countCapability(const char* name) {
+  std::string raw = rawCapability(name);
+  if (raw.empty())
+    return {};
+  if (raw.size() == 8 && raw.starts_with("\x1b[%p1%d") &&
+      std::isupper(static_cast<unsigned char>(raw.back())) != 0) {
+    const char final = raw.back();
+    return [final](int count) { return standardCount(count, final); };
+  }
+  return [raw](int count) { return withoutPadding(tiparm(raw.c_str(), count)); };
+}
+
+TerminalCapabilities::Address addressCapability() {
+  std::string raw = rawCapability("cup");
+  if (raw == kStandardAddress) {
+    return [](int row, int column) {
+      return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    };
+  }
+  return [raw](int row, int column) { return withoutPadding(tiparm(raw.c_str(), row, column)); };
+}
+
+// The standard forms of a 256-colour terminal's colour and attribute
+// sequences, which combine into one ESC [ ... m sequence.
+constexpr const char* kStandardForeground =
+    "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+constexpr const char* kStandardBackground =
+    "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+constexpr const char* kPlainForeground = "\x1b[38;5;%p1%dm";
+constexpr const char* kPlainBackground = "\x1b[48;5;%p1%dm";
+
+bool standardOrAbsent(const std::string& capability, const char* standard) {
+  return capability.empty() || capability == standard;
+}
+
+bool combinesAttributes(int colours) {
+  const std::string foreground = rawCapability("setaf");
+  const std::string background = rawCapability("setab");
+  const bool standardColours =
+      (foreground == kStandardForeground || foreground == kPlainForeground) &&
+      (background == kStandardBackground || background == kPlainBackground);
+  return colours >= 256 && standardColours && standardOrAbsent(rawCapability("bold"), "\x1b[1m") &&
+         standardOrAbsent(rawCapability("blink"), "\x1b[5m") &&
+         standardOrAbsent(rawCapability("rev"), "\x1b[7m");
+}
+
+}  // namespace
+
+std::string withoutPadding(const char* text) {
+  std::string plain;
+  if (text == nullptr)
+    return plain;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      if (const char* end = std::strchr(p, '>')) {
+        p = end;
+        continue;
+      }
+    }
+    plain += *p;
+  }
+  return plain;
+}
+
+std::string rawCapability(const char* name) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<char*>(-1))
+    return {};
+  return text;
+}
+
+std::string capabilityText(const char* name) {
+  const std::string raw = rawCapability(name);
+  return raw.empty() ? raw : withoutPadding(raw.c_str());
+}
+
+TerminalCapabilities capabilitiesFromTerminfo() {
+  TerminalCapabilities capabilities;
+  capabilities.cursorAddress = addressCapability();
+  capabilities.cursorRight = countCapability("cuf");
+  capabilities.cursorLeft = countCapability("cub");
+  capabilities.cursorUp = countCapability("cuu");
+  capabilities.cursorDown = countCapability("cud");
+  capabilities.cursorRightOne = capabilityText("cuf1");
+  capabilities.cursorLeftOne = capabilityText("cub1");
+  capabilities.carriageReturn = capabilityText("cr");
+  capabilities.clearScreen = capabilityText("clear");
+  capabilities.clearToLineEnd = capabilityText("el");
+  capabilities.resetAttributes = capabilityText("sgr0");
+  capabilities.defaultColours = capabilityText("op");
+  capabilities.bold = capabilityText("bold");
+  capabilities.blink = capabilityText("blink");
+  capabilities.reverse = capabilityText("rev");
+  const std::string foreground = rawCapability("setaf");
+  if (!foreground.empty()) {
+    capabilities.foreground = [foreground](short colour) {
+      return withoutPadding(tiparm(foreground.c_str(), colour));
+    };
+  }
+  const std::string background = rawCapability("setab");
+  if (!background.empty()) {
+    capabilities.background = [background](short colour) {
+      return withoutPadding(tiparm(background.c_str(), colour));
+    };
+  }
+  capabilities.combinedAttributes = combinesAttributes(tigetnum("colors"));
+  capabilities.erasesInColour = flag("bce");
+  capabilities.lastCellScrolls = flag("am") && !flag("xenl");
+  capabilities.automaticMarginsOff = capabilityText("rmam");
+  capabilities.automaticMarginsOn = capabilityText("smam");
+  return capabilities;
+}
+
+}  // namespace tarnwick
