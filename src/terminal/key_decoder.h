@@ -1,4 +1,4 @@
-// Key decoding: the bytes a terminal sends as the console's keys (keys.h).
+// Key decoding: the bytes a terminal sends as the console's keys (console/keys.h).
 // Pure: bytes in, keys out, and the time passed in by the caller, so that a
 // lone ESC can be told from the start of a sequence. Escape sequences are read
 // whole by their grammar (CSI, SS3), whatever terminal sent them.

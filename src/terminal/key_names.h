@@ -12,7 +12,7 @@
 namespace tarnwick {
 
 // A key while decoding: kNoKey, a character code 1-255, or kExtended with a
-// PC scan code. keyText gives the console's key text (keys.h).
+// PC scan code. keyText gives the console's key text (console/keys.h).
 using KeyCode = std::uint16_t;
 inline constexpr KeyCode kNoKey = 0;
 inline constexpr KeyCode kExtended = 0x100;
