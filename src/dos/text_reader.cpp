@@ -16,21 +16,17 @@
 namespace tarnwick {
 namespace {
 
-// The first byte in [from, to) that is not zero, or to: whole 64-byte blocks
-// are tested at once, as words, before the block that holds it is searched.
+// Zeros to compare whole pages of a run against: the C library's comparison
+// runs at memory speed whatever the program's own code is optimised for.
+constexpr std::size_t kZeroPage = 4096;
+constexpr unsigned char kZeros[kZeroPage] = {};
+
+// The first byte in [from, to) that is not zero, or to: whole pages are
+// compared with zeros at once before the page that holds it is searched.
 const unsigned char* firstNonZero(const unsigned char* from, const unsigned char* to) {
-  constexpr std::size_t kWords = 8;
-  constexpr std::size_t kBlock = kWords * sizeof(std::uint64_t);
-  while (static_cast<std::size_t>(to - from) >= kBlock) {
-    std::uint64_t words[kWords];
-    std::memcpy(words, from, kBlock);
-    std::uint64_t any = 0;
-    for (const std::uint64_t word : words)
-      any |= word;
-    if (any != 0)
-      break;
-    from += kBlock;
-  }
+  while (static_cast<std::size_t>(to - from) >= kZeroPage &&
+         std::memcmp(from, kZeros, kZeroPage) == 0)
+    from += kZeroPage;
   while (from < to && *from == 0)
     ++from;
   return from;
