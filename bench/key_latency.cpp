@@ -7,6 +7,7 @@
 
 #include "proc_stats.h"
 #include "pty_session.h"
+#include "screen_checks.h"
 
 namespace tarnwick::bench {
 
@@ -93,14 +94,6 @@ PtyProgram menuProgram(const std::string& path, const std::vector<std::string>& 
     program.argv.push_back("Entry " + std::to_string(entry));
   }
   return program;
-}
-
-bool screenShows(const PtySession& session, std::string_view text) {
-  for (int row = 1; row <= session.rows(); ++row) {
-    if (session.rowText(row).find(text) != std::string::npos)
-      return true;
-  }
-  return false;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "proc_stats.h"
 #include "pty_session.h"
 #include "scratch_disk.h"
+#include "screen_checks.h"
 
 namespace tarnwick::bench {
 
@@ -34,31 +35,6 @@ constexpr double kTitlePauseMs = 1000;
 constexpr std::uint64_t kReadBeforeSignal = std::uint64_t{64} << 20;
 constexpr auto kPatience = 60s;  // a 2 GiB read may be slow
 constexpr int kSignalAttempts = 5;
-
-double millisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::string screenDump(const PtySession& session) {
-  std::string dump;
-  for (int row = 1; row <= session.rows(); ++row)
-    dump += "  |" + session.rowText(row) + "|\n";
-  return dump;
-}
-
-void require(bool condition, const PtySession& session, const std::string& what) {
-  if (!condition)
-    throw std::runtime_error("gave up waiting for " + what + "; the screen was:\n" +
-                             screenDump(session));
-}
-
-bool screenShows(const PtySession& session, std::string_view text) {
-  for (int row = 1; row <= session.rows(); ++row) {
-    if (session.rowText(row).find(text) != std::string::npos)
-      return true;
-  }
-  return false;
-}
 
 // The bytes the process has read so far (rchar of /proc/PID/io).
 std::uint64_t bytesRead(pid_t pid) {

@@ -7,6 +7,7 @@
 
 #include "proc_stats.h"
 #include "pty_session.h"
+#include "screen_checks.h"
 
 namespace tarnwick::bench {
 
@@ -24,32 +25,6 @@ constexpr std::string_view kFirstLine = "Line 1 of a generated document";
 constexpr auto kQuiet = 300ms;
 constexpr auto kPatience = 30s;   // the first page of a large document may be slow
 constexpr int kMenuEntries = 10;  // the built-in one and nine from the menu file
-
-double millisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::string screenDump(const PtySession& session) {
-  std::string dump;
-  for (int row = 1; row <= session.rows(); ++row)
-    dump += "  |" + session.rowText(row) + "|\n";
-  return dump;
-}
-
-// Gives up on the run, with what the terminal showed, when a wait failed.
-void require(bool condition, const PtySession& session, const std::string& what) {
-  if (!condition)
-    throw std::runtime_error("gave up waiting for " + what + "; the screen was:\n" +
-                             screenDump(session));
-}
-
-bool screenShows(const PtySession& session, std::string_view text) {
-  for (int row = 1; row <= session.rows(); ++row) {
-    if (session.rowText(row).find(text) != std::string::npos)
-      return true;
-  }
-  return false;
-}
 
 bool cursorAt(const PtySession& session, int row, int column) {
   return session.cursorRow() == row && session.cursorColumn() == column;
