@@ -252,6 +252,24 @@ KeyCode altFunctionKey(KeyCode key) {
   return kNoKey;
 }
 
+// A key named by its final letter (the cursor keys, Home, End, F1 to F4),
+// with xterm's modifier in either form: the older "m X" or "1 ; m X". The
+// family's own lower-case letters come after the common ones.
+KeyCode modifiedLetterKey(const Parameters& parameters, char final,
+                          std::span<const LetterKey> lowerCase) {
+  Modifiers modifiers = 0;
+  if (parameters.count == 1) {
+    modifiers = modifiersOf(parameters.values[0]);
+  } else if (parameters.count == 2 && parameters.values[0] <= 1) {
+    modifiers = modifiersOf(parameters.values[1]);
+  } else if (parameters.count != 0) {
+    return kNoKey;
+  }
+  if (const KeyCode key = letterKey(kLetterKeys, final, modifiers); key != kNoKey)
+    return key;
+  return letterKey(lowerCase, final, modifiers);
+}
+
 // Linux console: F1 to F5 as CSI [ and a letter.
 KeyCode linuxConsoleKey(char final) {
   if (final < 'A' || final > 'E')
@@ -268,18 +286,7 @@ KeyCode controlSequenceKey(std::string_view parameterText, std::string_view inte
     return parameters.count == 0 ? extended(scan::kShiftTab) : kNoKey;
   if (const KeyCode key = numberedKey(parameters, final); key != kNoKey)
     return key;
-  Modifiers modifiers = 0;
-  if (parameters.count == 1) {
-    // The older form of a modified key: CSI m A.
-    modifiers = modifiersOf(parameters.values[0]);
-  } else if (parameters.count == 2 && parameters.values[0] <= 1) {
-    modifiers = modifiersOf(parameters.values[1]);
-  } else if (parameters.count != 0) {
-    return kNoKey;
-  }
-  if (const KeyCode key = letterKey(kLetterKeys, final, modifiers); key != kNoKey)
-    return key;
-  return letterKey(kControlSequenceLowerCase, final, modifiers);
+  return modifiedLetterKey(parameters, final, kControlSequenceLowerCase);
 }
 
 // The key of ESC O, parameters (xterm's modifier) and the final byte.
@@ -293,17 +300,7 @@ KeyCode singleShiftKey(std::string_view parameterText, char final) {
         return keypad.key;
     }
   }
-  Modifiers modifiers = 0;
-  if (parameters.count == 1) {
-    modifiers = modifiersOf(parameters.values[0]);
-  } else if (parameters.count == 2 && parameters.values[0] <= 1) {
-    modifiers = modifiersOf(parameters.values[1]);
-  } else if (parameters.count != 0) {
-    return kNoKey;
-  }
-  if (const KeyCode key = letterKey(kLetterKeys, final, modifiers); key != kNoKey)
-    return key;
-  return letterKey(kSingleShiftLowerCase, final, modifiers);
+  return modifiedLetterKey(parameters, final, kSingleShiftLowerCase);
 }
 
 KeyCode typedCharacterKey(char32_t c) {
