@@ -23,11 +23,9 @@ using pty::PtyProgram;
 using pty::PtySession;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kColourQuestion = "Do you have a color monitor";
 constexpr std::string_view kTitle = "Tarnwick DOS Shell";
 constexpr std::string_view kEndingPrompt = "Hit any key to return to system";
 constexpr std::string_view kLineEndHint = "lines that end in LF alone";
-constexpr std::string_view kSelectHint = "Use <SPACE BAR> to select.";
 constexpr std::string_view kContinueHint = "Use <SPACE BAR> to Continue";
 constexpr const char* kDocumentName = "Tarnwick.txt";
 constexpr double kTitlePauseMs = 1000;
@@ -62,11 +60,13 @@ void answerToTitle(PtySession& session) {
   require(session.waitForText(10, 32, kTitle), session, "the title");
 }
 
-bool menuShown(PtySession& session, std::string_view label) {
-  return session.waitUntil([&] {
-    return session.text(25, 4, static_cast<int>(kSelectHint.size())) == kSelectHint &&
-           session.rowText(10).find(label) != std::string::npos && session.cursorRow() == 10;
-  });
+// From the colour question to the document menu, waiting for each screen.
+void openDocumentMenu(PtySession& session) {
+  answerToTitle(session);
+  require(waitForMenu(session, "Instructions"), session, "the main menu");
+  session.send("\r");
+  require(waitForMenu(session, "READ ME!"), session, "the document menu");
+  session.settle(300ms);
 }
 
 // Waits until the read is well under way, sends SIGTERM and returns the
@@ -163,11 +163,7 @@ void measureZeroMenuFile(const std::string& tarnwick, const fs::path& disk,
 
 void measureZeroDocument(const std::string& tarnwick, const fs::path& disk, Figures& figures) {
   PtySession session(programIn(tarnwick, disk));
-  answerToTitle(session);
-  require(menuShown(session, "Instructions"), session, "the main menu");
-  session.send("\r");
-  require(menuShown(session, "READ ME!"), session, "the document menu");
-  session.settle(300ms);
+  openDocumentMenu(session);
   const double cpuBefore = cpuSeconds(session.pid());
   const Clock::time_point pressed = Clock::now();
   session.send("\r");
@@ -180,11 +176,7 @@ void measureZeroDocument(const std::string& tarnwick, const fs::path& disk, Figu
 
   addSigtermDelay(Measure::ZeroDocumentSigtermMs, figures, [&]() -> std::optional<double> {
     PtySession again(programIn(tarnwick, disk));
-    answerToTitle(again);
-    require(menuShown(again, "Instructions"), again, "the main menu");
-    again.send("\r");
-    require(menuShown(again, "READ ME!"), again, "the document menu");
-    again.settle(300ms);
+    openDocumentMenu(again);
     const std::uint64_t before = bytesRead(again.pid());
     again.send("\r");
     return sigtermDuringRead(again, before, kContinueHint);

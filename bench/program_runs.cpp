@@ -19,8 +19,6 @@ using pty::PtyProgram;
 using pty::PtySession;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kColourQuestion = "Do you have a color monitor";
-constexpr std::string_view kSelectHint = "Use <SPACE BAR> to select.";
 constexpr std::string_view kFirstLine = "Line 1 of a generated document";
 constexpr auto kQuiet = 300ms;
 constexpr auto kPatience = 30s;   // the first page of a large document may be slow
@@ -28,15 +26,6 @@ constexpr int kMenuEntries = 10;  // the built-in one and nine from the menu fil
 
 bool cursorAt(const PtySession& session, int row, int column) {
   return session.cursorRow() == row && session.cursorColumn() == column;
-}
-
-// A menu painted whole: the hint bar on row 25, this label on row 10 and the
-// cursor on entry 1.
-bool waitForMenu(PtySession& session, std::string_view firstLabel) {
-  return session.waitUntil([&] {
-    return session.text(25, 4, static_cast<int>(kSelectHint.size())) == kSelectHint &&
-           session.rowText(10).find(firstLabel) != std::string::npos && cursorAt(session, 10, 30);
-  });
 }
 
 std::size_t bytesSoFar(const PtySession& session) {

@@ -17,6 +17,14 @@ bool screenShows(const pty::PtySession& session, std::string_view text) {
   return false;
 }
 
+bool waitForMenu(pty::PtySession& session, std::string_view firstLabel) {
+  return session.waitUntil([&] {
+    return session.text(25, 4, static_cast<int>(kSelectHint.size())) == kSelectHint &&
+           session.rowText(10).find(firstLabel) != std::string::npos && session.cursorRow() == 10 &&
+           session.cursorColumn() == 30;
+  });
+}
+
 std::string screenDump(const pty::PtySession& session) {
   std::string dump;
   for (int row = 1; row <= session.rows(); ++row)

@@ -1,6 +1,6 @@
-// What the pseudo-terminal measurements ask of the screen they watch: whether
-// a text shows, the screen as text for a run that gave up, and the time since
-// a moment, in milliseconds.
+// What the pseudo-terminal measurements ask of the screen they watch: the
+// shell's own texts, whether a text or a whole menu shows, the screen as text
+// for a run that gave up, and the time since a moment, in milliseconds.
 #pragma once
 
 #include <chrono>
@@ -11,9 +11,16 @@
 
 namespace tarnwick::bench {
 
+inline constexpr std::string_view kColourQuestion = "Do you have a color monitor";
+inline constexpr std::string_view kSelectHint = "Use <SPACE BAR> to select.";
+
 double millisecondsSince(std::chrono::steady_clock::time_point start);
 
 bool screenShows(const pty::PtySession& session, std::string_view text);
+
+// Waits for a menu painted whole: the hint bar on row 25, this label on row
+// 10 and the cursor on entry 1.
+bool waitForMenu(pty::PtySession& session, std::string_view firstLabel);
 
 std::string screenDump(const pty::PtySession& session);
 
