@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/long_work.h"
 #include "console/console.h"
 #include "dos/dos.h"
-#include "dos/long_work.h"
 #include "shell/run_loop.h"
 #include "terminal/real_terminal.h"
 

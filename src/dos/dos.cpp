@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "base/failure.h"
+#include "base/long_work.h"
 #include "dos/dos_names.h"
 #include "dos/host_directory.h"
 #include "dos/host_files.h"
-#include "dos/long_work.h"
 #include "dos/program_loader.h"
 #include "dos/short_names.h"
 

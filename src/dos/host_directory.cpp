@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "base/failure.h"
+#include "base/long_work.h"
 #include "dos/dos_attributes.h"
 #include "dos/dos_names.h"
 #include "dos/host_errors.h"
-#include "dos/long_work.h"
 #include "dos/short_names.h"
 
 namespace tarnwick {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "base/long_work.h"
 #include "dos/dos_names.h"
-#include "dos/long_work.h"
 
 namespace tarnwick {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "base/failure.h"
+#include "base/long_work.h"
 #include "dos/host_errors.h"
-#include "dos/long_work.h"
 
 namespace tarnwick {
 namespace {

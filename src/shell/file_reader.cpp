@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/failure.h"
+#include "base/long_work.h"
 #include "dos/dos_names.h"
-#include "dos/long_work.h"
 #include "shell/painter.h"
 
 namespace tarnwick {

@@ -5,8 +5,8 @@
 #include <csignal>
 #include <filesystem>
 
+#include "base/long_work.h"
 #include "console/terminal.h"
-#include "dos/long_work.h"
 #include "viewer_scenario.h"
 
 namespace tarnwick::testing {

@@ -1,6 +1,6 @@
 // Long work: one registered check, called by the clock rather than by every
 // note, so that a loop may note its work as often as it likes.
-#include "dos/long_work.h"
+#include "base/long_work.h"
 
 #include <utility>
 

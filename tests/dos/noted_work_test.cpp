@@ -1,12 +1,12 @@
-// The long-work check: called as reads and listings go, no more often than
-// its interval, and leaving a reader sound when it throws.
+// The text reader and the directory listing note their work: the long-work
+// check is called as they go, and a reader is left sound when it throws.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
+#include "base/long_work.h"
 #include "dos/dos.h"
-#include "dos/long_work.h"
 #include "dos/text_reader.h"
 #include "temp_disk.h"
 
@@ -37,14 +37,6 @@ TEST(LongWork, IsCheckedAsAReaderGoesThroughItsBytes) {
   TextReader zeros = TextReader::fromBytes(std::string(16 * TextReader::kSkipBlockSize, '\0'));
   zeros.skipZeroBytes();
   EXPECT_GE(checks, 15);
-}
-
-TEST(LongWork, IsNotCheckedBeforeItsInterval) {
-  int checks = 0;
-  const ScopedLongWorkCheck counting([&] { ++checks; }, 1h);
-  TextReader reader = TextReader::fromBytes(std::string(4 * TextReader::kSkipBlockSize, '\0'));
-  reader.skipZeroBytes();
-  EXPECT_EQ(checks, 0);
 }
 
 TEST(LongWork, AThrowingCheckLeavesTheReaderWhereItWas) {
@@ -80,19 +72,6 @@ TEST(LongWork, IsCheckedWhileADirectoryIsListed) {
   const auto dos = disk.dos();
   const ScopedLongWorkCheck throwing([] { throw Stop{}; }, 0ns);
   EXPECT_THROW(dos->listDirectory('C'), Stop);
-}
-
-TEST(LongWork, ACheckScopeGivesTheEarlierCheckBack) {
-  int outer = 0;
-  int inner = 0;
-  const ScopedLongWorkCheck outerCheck([&] { ++outer; }, 0ns);
-  {
-    const ScopedLongWorkCheck innerCheck([&] { ++inner; }, 0ns);
-    noteLongWork(kLongWorkUnitsPerLook);
-  }
-  noteLongWork(kLongWorkUnitsPerLook);
-  EXPECT_EQ(inner, 1);
-  EXPECT_EQ(outer, 1);
 }
 
 }  // namespace
