@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "pty_session.h"
-#include "support/terminal_given_back.h"
 #include "terminal/colours.h"
 #include "terminal/glyphs.h"
+#include "terminal/terminal_given_back.h"
 
 namespace tarnwick {
 namespace {

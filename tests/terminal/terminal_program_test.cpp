@@ -15,7 +15,7 @@
 
 #include "pty_session.h"
 #include "support/temp_directory.h"
-#include "support/terminal_given_back.h"
+#include "terminal/terminal_given_back.h"
 
 namespace tarnwick {
 namespace {

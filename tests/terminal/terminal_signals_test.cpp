@@ -17,7 +17,7 @@
 
 #include "pty_session.h"
 #include "shell_in_pty.h"
-#include "support/terminal_given_back.h"
+#include "terminal/terminal_given_back.h"
 #include "terminal_stream.h"
 
 namespace tarnwick {

@@ -13,7 +13,7 @@
 
 #include "pty_session.h"
 #include "shell_in_pty.h"
-#include "support/terminal_given_back.h"
+#include "terminal/terminal_given_back.h"
 
 namespace tarnwick {
 namespace {
