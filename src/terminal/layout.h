@@ -7,6 +7,12 @@
 
 namespace tarnwick {
 
+// A terminal's size in cells.
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+};
+
 struct ScreenPlacement {
   bool fits = false;
   int top = 0;   // the terminal row (from 0) of the screen's row 1

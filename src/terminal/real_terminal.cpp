@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "console/keys.h"
 #include "terminal/colours.h"
@@ -35,11 +36,11 @@ InputTime inputTimeNow() {
   return std::chrono::duration_cast<InputTime>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-class NcursesTerminal : public Terminal {
+class RealTerminal : public Terminal {
  public:
-  NcursesTerminal(TerminalStreams streams, const termios& foundModes)
+  RealTerminal(TerminalStreams streams, const termios& foundModes)
       : streams_(streams), foundModes_(foundModes) {}
-  ~NcursesTerminal() override;
+  ~RealTerminal() override;
 
   bool start(std::string& whyNot);
 
@@ -57,9 +58,11 @@ class NcursesTerminal : public Terminal {
   void enterProgramMode();
   void leaveProgramMode();
 
+  void reenterProgramMode();
   bool readInput();
   std::optional<std::string> nextKey();
   bool keyCounts(const std::string& key) const;
+  bool havePendingKey();
   void redrawAll();
   void takeNewSize();
   void suspend();
@@ -78,7 +81,7 @@ class NcursesTerminal : public Terminal {
   TerminalCapabilities capabilities_;
   TerminalOutputState output_;
   KeyDecoder decoder_;
-  // A key decoded while waiting for input, not yet taken.
+  // A key that counts, decoded while waiting for input, not yet taken.
   std::optional<std::string> pending_;
   TerminalSize size_;
   // The screen last given, kept to draw again after a resize or a stop.
@@ -87,13 +90,13 @@ class NcursesTerminal : public Terminal {
   bool restored_ = false;
 };
 
-NcursesTerminal::~NcursesTerminal() {
+RealTerminal::~RealTerminal() {
   restore();
   releaseTerminalDescription();
   closeStreams(streams_);
 }
 
-bool NcursesTerminal::start(std::string& whyNot) {
+bool RealTerminal::start(std::string& whyNot) {
   if (!signals_.noteFoundState()) {
     whyNot = std::string("cannot watch signals: ") + std::strerror(errno);
     return false;
@@ -106,7 +109,7 @@ bool NcursesTerminal::start(std::string& whyNot) {
   modeTexts_ = programModeTexts(type == nullptr ? "" : type, std::getenv("TMUX") != nullptr);
   leaving_ = leavingText(capabilities_) + modeTexts_.leave;
   beep_ = beepText();
-  size_ = terminalSize(streams_.fd);
+  size_ = terminalSize(streams_.fd, describedSize());
   signals_.install(streams_.fd, foundModes_, leaving_);
   enterProgramMode();
   started_ = true;
@@ -116,13 +119,13 @@ bool NcursesTerminal::start(std::string& whyNot) {
 // Enters the terminal's program mode: the program's own modes, the alternate
 // screen and the cursor. What the terminal shows afterwards is not known, so
 // the next frame is drawn whole.
-void NcursesTerminal::enterProgramMode() {
+void RealTerminal::enterProgramMode() {
   tcsetattr(streams_.fd, TCSADRAIN, &programModes_);
   write(modeTexts_.enter);
   output_ = {};
 }
 
-void NcursesTerminal::write(const std::string& bytes) {
+void RealTerminal::write(const std::string& bytes) {
   std::fflush(streams_.output);
   std::size_t sent = 0;
   while (sent < bytes.size()) {
@@ -136,45 +139,51 @@ void NcursesTerminal::write(const std::string& bytes) {
   }
 }
 
-void NcursesTerminal::draw() {
+void RealTerminal::draw() {
   write(frames_.redraw(size_.rows, size_.columns, depth_, output_, capabilities_));
 }
 
 // Gives the terminal back as it was found: the screen cleared in its own
 // colours, its cursor and keypad as they were, the alternate screen left,
 // and exactly the modes found at the start.
-void NcursesTerminal::leaveProgramMode() {
+void RealTerminal::leaveProgramMode() {
   output_ = {};
   write(leaving_);
   tcsetattr(streams_.fd, TCSADRAIN, &foundModes_);
 }
 
-void NcursesTerminal::show(const Screen& screen) {
+void RealTerminal::show(const Screen& screen) {
   if (restored_)
     return;
   write(frames_.show(screen, size_.rows, size_.columns, depth_, output_, capabilities_));
 }
 
-void NcursesTerminal::redrawAll() {
+void RealTerminal::redrawAll() {
   output_ = {};
   draw();
 }
 
-void NcursesTerminal::takeNewSize() {
-  size_ = terminalSize(streams_.fd);
+void RealTerminal::takeNewSize() {
+  size_ = terminalSize(streams_.fd, describedSize());
   redrawAll();
 }
 
-void NcursesTerminal::suspend() {
-  leaveProgramMode();
-  signals_.stopAsSuspended();
-  // Continued: in program mode again, at whatever size the terminal has now.
+// Back from a stop, or from whatever ran while the program was stopped: in
+// the program's modes again, with the handlers again, at whatever size the
+// terminal has now.
+void RealTerminal::reenterProgramMode() {
   signals_.reinstall();
   enterProgramMode();
   takeNewSize();
 }
 
-void NcursesTerminal::actOnSignals() {
+void RealTerminal::suspend() {
+  leaveProgramMode();
+  signals_.stopAsSuspended();
+  reenterProgramMode();
+}
+
+void RealTerminal::actOnSignals() {
   if (restored_)
     return;
   const SignalNews news = signals_.take();
@@ -190,27 +199,34 @@ void NcursesTerminal::actOnSignals() {
     // Stopped and continued from outside: whatever ran meanwhile may have
     // changed the terminal, so enter it afresh.
     leaveProgramMode();
-    signals_.reinstall();
-    enterProgramMode();
-    takeNewSize();
+    reenterProgramMode();
     return;
   }
   if (news.resized)
     takeNewSize();
 }
 
+// A terminal that has hung up ends the program as SIGHUP would: it reads as
+// readable but gives nothing ever again, so waiting on would never end.
+[[noreturn]] void endByHangUp() {
+  throw SignalEnding{SIGHUP};
+}
+
+bool hungUp(short pollEvents) {
+  return (pollEvents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // Reads what the terminal has sent, without waiting, into the decoder; false
-// when nothing was there. A terminal that has hung up ends the program as
-// SIGHUP would.
-bool NcursesTerminal::readInput() {
+// when nothing was there.
+bool RealTerminal::readInput() {
   if (decoder_.bytesWaiting() >= kMostBytesWaiting)
     return false;
   pollfd watched{streams_.fd, POLLIN, 0};
   if (poll(&watched, 1, 0) <= 0)
     return false;
   if ((watched.revents & POLLIN) == 0) {
-    if ((watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-      throw SignalEnding{SIGHUP};
+    if (hungUp(watched.revents))
+      endByHangUp();
     return false;
   }
   std::array<char, kReadBytes> bytes;
@@ -223,59 +239,66 @@ bool NcursesTerminal::readInput() {
   // Readable but nothing to read (end of file, or EIO once the far side has
   // closed): the terminal is gone.
   if (got <= 0)
-    throw SignalEnding{SIGHUP};
+    endByHangUp();
   decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(got)), inputTimeNow());
   return true;
 }
 
 // While the request to enlarge the terminal shows, keys were typed at a
 // screen nobody could see: only Ctrl+C, the break, still counts.
-bool NcursesTerminal::keyCounts(const std::string& key) const {
+bool RealTerminal::keyCounts(const std::string& key) const {
   return placeScreen(size_.rows, size_.columns).fits || key == characterKey(key::kCtrlC);
 }
 
-// The next key that counts, from what waits in the decoder and what the
-// terminal has sent; never waits.
-std::optional<std::string> NcursesTerminal::nextKey() {
+// The next key from what waits in the decoder and what the terminal has
+// sent; never waits.
+std::optional<std::string> RealTerminal::nextKey() {
   for (;;) {
     // The rest of a sequence may be there already: read it before the
     // decoder decides that what waits stands alone.
     if (decoder_.decideAt())
       readInput();
-    if (auto key = decoder_.next(inputTimeNow())) {
-      if (keyCounts(*key))
-        return key;
-      continue;
-    }
+    if (auto key = decoder_.next(inputTimeNow()))
+      return key;
     if (decoder_.decideAt() || !readInput())
       return std::nullopt;
   }
 }
 
+// The one place keys are filtered: true once a key that counts waits in
+// pending_. A key decoded before the terminal became too small counts no
+// more either.
+bool RealTerminal::havePendingKey() {
+  if (pending_ && !keyCounts(*pending_))
+    pending_.reset();
+  while (!pending_) {
+    std::optional<std::string> key = nextKey();
+    if (!key)
+      return false;
+    if (keyCounts(*key))
+      pending_ = std::move(key);
+  }
+  return true;
+}
+
 // Blocks until the wake pipe (and, when asked, the terminal) is readable or
-// the time is up (-1: no limit). A terminal that has hung up ends the program
-// as SIGHUP would, rather than waking the wait without end.
-void NcursesTerminal::waitReadable(int timeoutMilliseconds, bool withTerminal) {
+// the time is up (-1: no limit).
+void RealTerminal::waitReadable(int timeoutMilliseconds, bool withTerminal) {
   std::array<pollfd, 2> watched{{{signals_.wakeDescriptor(), POLLIN, 0}, {streams_.fd, POLLIN, 0}}};
   const nfds_t count = withTerminal ? 2 : 1;
   const int ready = poll(watched.data(), count, timeoutMilliseconds);
   if (ready <= 0 || !withTerminal)
     return;
-  // A hung-up terminal also reads as readable, but gives nothing ever again.
-  if ((watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-    throw SignalEnding{SIGHUP};
+  if (hungUp(watched[1].revents))
+    endByHangUp();
 }
 
-void NcursesTerminal::waitForInput() {
+void RealTerminal::waitForInput() {
   if (restored_)
     return;
   for (;;) {
     actOnSignals();
-    if (pending_ && !keyCounts(*pending_))
-      pending_.reset();
-    if (!pending_)
-      pending_ = nextKey();
-    if (pending_)
+    if (havePendingKey())
       return;
     // Bytes that may start a sequence wait no longer than the escape delay.
     int timeout = -1;
@@ -286,23 +309,21 @@ void NcursesTerminal::waitForInput() {
   }
 }
 
-std::optional<std::string> NcursesTerminal::takeKey() {
+std::optional<std::string> RealTerminal::takeKey() {
   if (restored_)
     return std::nullopt;
   actOnSignals();
-  std::optional<std::string> key = std::move(pending_);
-  pending_.reset();
-  if (key && keyCounts(*key))
-    return key;
-  return nextKey();
+  if (!havePendingKey())
+    return std::nullopt;
+  return std::exchange(pending_, std::nullopt);
 }
 
-void NcursesTerminal::beep() {
+void RealTerminal::beep() {
   if (!restored_)
     write(beep_);
 }
 
-void NcursesTerminal::pause(std::chrono::milliseconds duration) {
+void RealTerminal::pause(std::chrono::milliseconds duration) {
   using Clock = std::chrono::steady_clock;
   if (restored_)
     return;
@@ -316,7 +337,7 @@ void NcursesTerminal::pause(std::chrono::milliseconds duration) {
   }
 }
 
-void NcursesTerminal::restore() {
+void RealTerminal::restore() {
   if (restored_ || !started_)
     return;
   restored_ = true;
@@ -337,7 +358,7 @@ std::unique_ptr<Terminal> openTerminal(std::string& whyNot) {
     closeStreams(streams);
     return nullptr;
   }
-  auto terminal = std::make_unique<NcursesTerminal>(streams, foundModes);
+  auto terminal = std::make_unique<RealTerminal>(streams, foundModes);
   if (!terminal->start(whyNot))
     return nullptr;
   return terminal;

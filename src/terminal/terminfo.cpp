@@ -2,8 +2,11 @@
 
 // The terminal library declares the terminal description's look-ups.
 #include <curses.h>
+#include <term.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace tarnwick {
@@ -71,7 +74,38 @@ bool combinesAttributes(int colours) {
          standardOrAbsent(rawCapability("rev"), "\x1b[7m");
 }
 
+// The shape parameters of the cursor-shape sequence: 0 asks for the
+// terminal's own default shape.
+constexpr int kDefaultShape = 0;
+constexpr int kBlinkingUnderline = 3;
+
 }  // namespace
+
+bool loadTerminalDescription(int fd, std::string& whyNot) {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    whyNot = "TERM is not set; set it to the type of this terminal";
+    return false;
+  }
+  int status = 0;
+  if (setupterm(type, fd, &status) != OK) {
+    whyNot = std::string("unknown terminal type \"") + type + "\"";
+    return false;
+  }
+  const char* cursorAddress = tigetstr("cup");
+  const bool addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+  if (std::strcmp(type, "dumb") == 0 || !addressable) {
+    releaseTerminalDescription();
+    whyNot = std::string("the terminal type \"") + type + "\" cannot show a full screen";
+    return false;
+  }
+  return true;
+}
+
+void releaseTerminalDescription() {
+  if (cur_term != nullptr)
+    del_curterm(cur_term);
+}
 
 std::string withoutPadding(const char* text) {
   std::string plain;
@@ -136,6 +170,46 @@ TerminalCapabilities capabilitiesFromTerminfo() {
   capabilities.automaticMarginsOff = capabilityText("rmam");
   capabilities.automaticMarginsOn = capabilityText("smam");
   return capabilities;
+}
+
+int describedColourCount() {
+  return std::max(tigetnum("colors"), 0);
+}
+
+TerminalSize describedSize() {
+  return {std::max(tigetnum("lines"), 0), std::max(tigetnum("cols"), 0)};
+}
+
+CursorShapeTexts cursorShapeTexts(const std::string& setShape, std::string_view terminalType,
+                                  bool underTmux) {
+  if (!setShape.empty())
+    return {tiparm(setShape.c_str(), kBlinkingUnderline), tiparm(setShape.c_str(), kDefaultShape)};
+  if (underTmux && (terminalType.starts_with("screen") || terminalType.starts_with("tmux")))
+    return {"\x1b[3 q", "\x1b[0 q"};
+  return {};
+}
+
+ProgramModeTexts programModeTexts(std::string_view terminalType, bool underTmux) {
+  const CursorShapeTexts shape = cursorShapeTexts(capabilityText("Ss"), terminalType, underTmux);
+  const std::string cursorShown = capabilityText("cnorm");
+  // The shape goes after cnorm, which may set the cursor's blinking its own way.
+  return {capabilityText("smcup") + cursorShown + shape.underline,
+          cursorShown + shape.terminalDefault + capabilityText("rmkx") + capabilityText("rmcup")};
+}
+
+std::string beepText() {
+  const std::string audible = capabilityText("bel");
+  return audible.empty() ? capabilityText("flash") : audible;
+}
+
+std::vector<DescribedKey> describedKeys() {
+  std::vector<DescribedKey> keys;
+  for (const KeyCapability& capability : keyCapabilities()) {
+    std::string sequence = capabilityText(capability.name.c_str());
+    if (!sequence.empty())
+      keys.push_back({std::move(sequence), capability.key});
+  }
+  return keys;
 }
 
 }  // namespace tarnwick

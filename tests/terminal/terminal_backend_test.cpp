@@ -83,7 +83,7 @@ TEST_F(DriverTest, EveryCodeShowsItsGlyph) {
   for (const char byte : session->output()) {
     const auto c = static_cast<unsigned char>(byte);
     // No control code reaches the terminal but ESC, and the CR and LF that
-    // ncurses may use to move; glyphs are UTF-8.
+    // the renderer may use to move; glyphs are UTF-8.
     EXPECT_TRUE(c >= 32 || c == 27 || c == 13 || c == 10 || c == 8) << "byte " << int{c};
   }
 }

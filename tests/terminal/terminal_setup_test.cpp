@@ -1,5 +1,6 @@
-// What the terminal's description gives the program's mode: the cursor's
-// shape where the terminal can set it, and the texts that enter and leave.
+// The terminal's modes while the program runs, and what the terminal's
+// description gives the program's mode: the cursor's shape where the
+// terminal can set it, and the texts that enter and leave.
 #include "terminal/setup.h"
 
 #include <termios.h>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 
+#include "terminal/terminfo.h"
 #include "terminal_description.h"
 
 namespace tarnwick {
