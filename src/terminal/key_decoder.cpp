@@ -83,8 +83,49 @@ bool KeyDecoder::skipOverlong(std::string_view bytes, bool late) {
   return skipping_;
 }
 
+std::optional<std::string> KeyDecoder::takeDeviceReply() {
+  std::optional<std::string> reply = std::move(deviceReply_);
+  deviceReply_.reset();
+  return reply;
+}
+
+InputTime KeyDecoder::stringDeadline() const {
+  return std::min(lastArrival_ + kStringPause, string_->began + kLongestStringWait);
+}
+
+// Passes over what came of the open string, to its end if that came. The
+// string's bytes are read however they came: no delay splits them.
+void KeyDecoder::readString() {
+  const StringScan scan = scanString(waiting(), string_->eightBit);
+  if (string_->device && !string_->tooLong) {
+    const std::size_t room = kLongestDeviceReply - string_->payload.size();
+    if (scan.payload > room)
+      string_->tooLong = true;
+    else
+      string_->payload.append(waiting().substr(0, scan.payload));
+  }
+  consume(scan.length);
+  if (scan.end == StringScan::End::Open)
+    return;
+  if (scan.end == StringScan::End::Terminated && string_->device && !string_->tooLong)
+    deviceReply_ = std::move(string_->payload);
+  string_.reset();
+}
+
 std::optional<std::string> KeyDecoder::next(InputTime now) {
   for (;;) {
+    if (string_) {
+      readString();
+      if (string_) {
+        if (now < stringDeadline())
+          return std::nullopt;
+        // Given up: what came of it is dropped, an ESC that might have begun
+        // its end too.
+        string_.reset();
+        consume(bytesWaiting());
+      }
+      continue;
+    }
     const bool settled = settledEnd_ > start_;
     const std::string_view bytes = settled ? waiting().substr(0, settledEnd_ - start_) : waiting();
     const bool late = settled || now >= lastArrival_ + escapeDelay_;
@@ -103,6 +144,10 @@ std::optional<std::string> KeyDecoder::next(InputTime now) {
     }
     if (reading.kind == KeyReading::Kind::Overlong)
       skipping_ = true;
+    if (reading.kind == KeyReading::Kind::String) {
+      string_ = OpenString{reading.deviceString, reading.eightBit, false, lastArrival_, {}};
+      settledEnd_ = 0;
+    }
     consume(reading.length);
     if (reading.key != kNoKey)
       return keyText(reading.key);
@@ -117,6 +162,8 @@ bool KeyDecoder::frontIsIncomplete() const {
 }
 
 std::optional<InputTime> KeyDecoder::decideAt() const {
+  if (string_)
+    return stringDeadline();
   if (skipping_ || frontIsIncomplete())
     return lastArrival_ + escapeDelay_;
   return std::nullopt;

@@ -1,7 +1,18 @@
 // Key decoding: the bytes a terminal sends as the console's keys (console/keys.h).
 // Pure: bytes in, keys out, and the time passed in by the caller, so that a
 // lone ESC can be told from the start of a sequence. Escape sequences are read
-// whole by their grammar (CSI, SS3), whatever terminal sent them.
+// whole by their grammar (CSI, SS3), whatever terminal sent them. Strings
+// (OSC, DCS, APC, PM, SOS: the terminal's replies) give no key; the payload of
+// the last DCS string is kept for the caller, who may have asked the terminal
+// a question (takeDeviceReply).
+//
+// A string's start alone, with nothing after it within the escape delay, is a
+// key: ESC P and ESC X are Alt+P and Alt+X (what Alt with Shift and the letter
+// sends), ESC ], ESC _ and ESC ^ are ESC and then the character. Once anything
+// follows the start, the bytes up to ST or BEL are the string, however they
+// come; an unterminated string is given up when nothing came for
+// kStringPause or kLongestStringWait after it began, and what came of it is
+// dropped.
 #pragma once
 
 #include <chrono>
@@ -21,6 +32,12 @@ using InputTime = std::chrono::milliseconds;
 
 // How long a lone ESC waits for the rest of a sequence before it is ESC.
 inline constexpr std::chrono::milliseconds kDefaultEscapeDelay{25};
+
+// How long an unterminated string waits for more bytes, and for its end.
+inline constexpr std::chrono::milliseconds kStringPause{500};
+inline constexpr std::chrono::milliseconds kLongestStringWait{2000};
+// The longest DCS payload kept as a device's reply; a longer one is none.
+inline constexpr std::size_t kLongestDeviceReply = 256;
 
 // The escape delay an ESCDELAY setting asks for (milliseconds), or the
 // default when it is unset or no number.
@@ -45,8 +62,25 @@ class KeyDecoder {
   std::optional<InputTime> decideAt() const;
   // How many bytes are taken but not yet decoded.
   std::size_t bytesWaiting() const { return buffer_.size() - start_; }
+  // The payload (between ESC P and ST) of the last whole DCS string read by
+  // next() since the last call, at most kLongestDeviceReply bytes; nothing
+  // when none came or the last one was longer. A terminal's answer to a
+  // request such as DECRQSS comes as one.
+  std::optional<std::string> takeDeviceReply();
 
  private:
+  // A string being read: its payload is passed over, a DCS one kept while it
+  // is short enough.
+  struct OpenString {
+    bool device = false;
+    bool eightBit = false;
+    bool tooLong = false;
+    InputTime began{};
+    std::string payload;
+  };
+
+  void readString();
+  InputTime stringDeadline() const;
   std::string_view waiting() const;
   bool frontIsIncomplete() const;
   bool skipOverlong(std::string_view bytes, bool late);
@@ -62,6 +96,8 @@ class KeyDecoder {
   std::size_t settledEnd_ = 0;
   // The rest of a sequence too long to keep is being passed over.
   bool skipping_ = false;
+  std::optional<OpenString> string_;
+  std::optional<std::string> deviceReply_;
 };
 
 }  // namespace tarnwick

@@ -1,6 +1,7 @@
 #include "terminal/key_reader.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "console/keys.h"
 
@@ -9,6 +10,8 @@ namespace tarnwick {
 namespace {
 
 constexpr char kEscapeByte = 0x1B;
+constexpr char kBell = 0x07;
+constexpr auto kEightBitStringTerminator = static_cast<char>(0x9C);
 // A sequence longer than this without its final byte is passed over, not kept.
 constexpr std::size_t kLongestSequence = 64;
 
@@ -81,6 +84,8 @@ class SequenceReader {
   KeyReading read(std::string_view bytes) const {
     if (bytes[0] == kEscapeByte)
       return readEscape(bytes);
+    if (const auto string = eightBitString(bytes[0]))
+      return *string;
     const CharacterReading c = readCharacter(bytes);
     if (c.kind == CharacterReading::Kind::Incomplete)
       return kIncomplete;
@@ -90,14 +95,30 @@ class SequenceReader {
   }
 
   // bytes is an incomplete reading, which reaches to its end, taken as it
-  // stands once nothing more came: a lone ESC is ESC, ESC O is Alt+O (the
-  // start of SS3 is also what Alt+O sends), and the rest gives no key.
+  // stands once nothing more came: a lone ESC is ESC, the start of a longer
+  // sequence is the key that sends the same bytes, and the rest gives no key.
   static KeyReading readAsItStands(std::string_view bytes) {
     if (bytes[0] == kEscapeByte) {
       if (bytes.size() == 1 || bytes[1] == kEscapeByte)
         return complete(1, key::kEscape);
-      if (bytes == "\x1bO")
-        return complete(2, altCharacterKey('O'));
+      // The starts of SS3, SS2, DCS and SOS are also what Alt with O, N, P
+      // and X sends. Those of OSC, APC and PM are ESC and a character with no
+      // Alt key: ESC, then the character. ESC [ alone is nothing.
+      if (bytes.size() == 2) {
+        switch (bytes[1]) {
+          case 'O':
+          case 'N':
+          case 'P':
+          case 'X':
+            return complete(2, altCharacterKey(static_cast<unsigned char>(bytes[1])));
+          case ']':
+          case '_':
+          case '^':
+            return complete(1, key::kEscape);
+          default:
+            break;
+        }
+      }
     }
     return complete(bytes.size(), kNoKey);
   }
@@ -111,11 +132,50 @@ class SequenceReader {
         return readControlSequence(bytes);
       case 'O':
         return readSingleShift(bytes);
+      case 'N':
+        return readSingleShiftTwo(bytes);
       case kEscapeByte:
         return readEscapeBeforeEscape(bytes);
+      case 'P':  // DCS
+      case ']':  // OSC
+      case '_':  // APC
+      case '^':  // PM
+      case 'X':  // SOS
+        if (bytes.size() == 2)
+          return kIncomplete;
+        return {KeyReading::Kind::String, 2, kNoKey, bytes[1] == 'P', false};
       default:
         return readAltCharacter(bytes);
     }
+  }
+
+  // The 8-bit introducers of strings, bytes that are never the start of a
+  // UTF-8 character.
+  static std::optional<KeyReading> eightBitString(char c) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0x90:  // DCS
+        return KeyReading{KeyReading::Kind::String, 1, kNoKey, true, true};
+      case 0x98:  // SOS
+      case 0x9D:  // OSC
+      case 0x9E:  // PM
+      case 0x9F:  // APC
+        return KeyReading{KeyReading::Kind::String, 1, kNoKey, false, true};
+      default:
+        return std::nullopt;
+    }
+  }
+
+  // ESC N (SS2) and the one character it shifts: no key. ESC N before a
+  // byte that cannot follow it is Alt+N.
+  static KeyReading readSingleShiftTwo(std::string_view bytes) {
+    if (bytes.size() == 2)
+      return kIncomplete;
+    const CharacterReading c = readCharacter(bytes.substr(2));
+    if (c.kind == CharacterReading::Kind::Incomplete)
+      return kIncomplete;
+    if (c.kind == CharacterReading::Kind::Invalid || c.value < 0x20 || c.value == 0x7F)
+      return complete(2, altCharacterKey('N'));
+    return complete(2 + c.length, kNoKey);
   }
 
   // ESC before a function key's sequence is Alt with that key; ESC before
@@ -167,14 +227,10 @@ class SequenceReader {
       return kIncomplete;
     if (!isFinalByte(bytes[at]) && bytes[at] != '$')
       return complete(at, kNoKey);
+    // CSI M is a sequence of its own like any other: the three bytes of an
+    // old mouse report would follow it only if mouse reports were asked for,
+    // which they never are.
     const std::size_t length = at + 1;
-    // A mouse report in the oldest form: CSI M and three bytes of any value.
-    constexpr std::size_t kMouseReportBytes = 3;
-    if (bytes[at] == 'M' && at == 2) {
-      if (bytes.size() < length + kMouseReportBytes)
-        return kIncomplete;
-      return complete(length + kMouseReportBytes, kNoKey);
-    }
     const std::string_view body = bytes.substr(2, at - 2);
     const std::size_t parametersEnd =
         std::find_if_not(body.begin(), body.end(), isParameterByte) - body.begin();
@@ -240,6 +296,23 @@ class SequenceReader {
 };
 
 }  // namespace
+
+StringScan scanString(std::string_view bytes, bool eightBit) {
+  using End = StringScan::End;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    if (c == kBell || (eightBit && c == kEightBitStringTerminator))
+      return {End::Terminated, at, at + 1};
+    if (c != kEscapeByte)
+      continue;
+    if (at + 1 == bytes.size())
+      return {End::Open, at, at};
+    if (bytes[at + 1] == '\\')
+      return {End::Terminated, at, at + 2};
+    return {End::Cut, at, at};
+  }
+  return {End::Open, bytes.size(), bytes.size()};
+}
 
 KeyReading readKey(std::string_view bytes, std::span<const DescribedKey> described) {
   return SequenceReader(described).read(bytes);

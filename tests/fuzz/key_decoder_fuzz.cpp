@@ -5,7 +5,8 @@
 // come at once or in pieces within the escape delay, and once the delay has
 // passed nothing is left waiting. A control sequence is never typed: ESC [,
 // parameter and intermediate bytes and a final byte give at most one key,
-// never a character.
+// never a character. No byte of a string (OSC, DCS, APC, PM, SOS up to ST or
+// BEL) is typed, however its pieces come.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -75,20 +76,27 @@ void take(KeyDecoder& decoder, InputTime now, std::vector<std::string>& keys) {
     keys.push_back(*key);
 }
 
+// Waits out the escape delay and an unterminated string's longest wait.
+void takeTheRest(KeyDecoder& decoder, InputTime now, std::vector<std::string>& keys) {
+  take(decoder, now + kDelay, keys);
+  take(decoder, now + kLongestStringWait, keys);
+}
+
 std::vector<std::string> keysAtOnce(std::string_view bytes) {
   KeyDecoder decoder;
   std::vector<std::string> keys;
   decoder.feed(bytes, 0ms);
   take(decoder, 0ms, keys);
-  take(decoder, kDelay, keys);
+  takeTheRest(decoder, 0ms, keys);
   return keys;
 }
 
 // Feeds the bytes in pieces, asking for keys after each, with gaps between
 // pieces below gapLimit, then waits out the delay; checks that nothing is
-// left.
+// left. span: how long the pieces took to come.
 std::vector<std::string> keysInPieces(std::string_view bytes, Picker picker,
-                                      std::chrono::milliseconds gapLimit) {
+                                      std::chrono::milliseconds gapLimit,
+                                      InputTime* span = nullptr) {
   KeyDecoder decoder;
   std::vector<std::string> keys;
   InputTime now{};
@@ -99,8 +107,10 @@ std::vector<std::string> keysInPieces(std::string_view bytes, Picker picker,
     take(decoder, now, keys);
     now += std::chrono::milliseconds(picker.below(static_cast<std::uint32_t>(gapLimit.count())));
   }
-  now += kDelay;
-  take(decoder, now, keys);
+  if (span != nullptr)
+    *span = now;
+  takeTheRest(decoder, now, keys);
+  now += kLongestStringWait;
   require(decoder.bytesWaiting() == 0);
   require(!decoder.decideAt());
   require(!decoder.next(now + kDelay));
@@ -125,6 +135,22 @@ std::string controlSequenceOf(std::string_view bytes) {
   return sequence;
 }
 
+// A string of the input's bytes, without those that end it, between one of
+// the introducers and one of the terminators, then z.
+std::string stringOf(std::string_view bytes) {
+  constexpr std::string_view kIntroducers[] = {"\x1b]", "\x1bP", "\x1b_", "\x1b^", "\x1bX"};
+  constexpr std::string_view kTerminators[] = {"\x1b\\", "\a"};
+  const auto choice = static_cast<unsigned char>(bytes[0]);
+  std::string string(kIntroducers[choice % std::size(kIntroducers)]);
+  for (const char c : bytes.substr(1)) {
+    if (c != '\x1b' && c != '\a')
+      string += c;
+  }
+  string += kTerminators[choice / std::size(kIntroducers) % std::size(kTerminators)];
+  string += 'z';
+  return string;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -143,7 +169,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(anyEscape || !isExtendedKey(key));
   }
 
-  require(keysInPieces(bytes, picker, kDelay) == atOnce);
+  // An unterminated string is given up after its longest wait, which pieces
+  // may take longer than.
+  InputTime span{};
+  const std::vector<std::string> inPieces = keysInPieces(bytes, picker, kDelay, &span);
+  require(span >= kLongestStringWait || inPieces == atOnce);
   for (const std::string& key : keysInPieces(bytes, picker, 3 * kDelay))
     checkKey(key);
 
@@ -153,5 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(sequenceKeys.size() <= 2);
   if (sequenceKeys.size() == 2)
     require(isExtendedKey(sequenceKeys.front()));
+
+  const std::vector<std::string> stringKeys = keysInPieces(stringOf(bytes), picker, kDelay);
+  require(stringKeys.size() == 1 && stringKeys.front() == "z");
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,17 +35,26 @@ std::vector<std::string> keysUntil(KeyDecoder& decoder, InputTime now) {
   return keys;
 }
 
-// The keys from bytes that arrive at once, with as long a wait after them as
-// a lone ESC needs.
-std::vector<std::string> keysOf(std::string_view bytes) {
+// The keys from bytes that arrive in two pieces, the second 10 ms after the
+// first (within the escape delay), with as long a wait after them as a lone
+// ESC or an unterminated string needs.
+std::vector<std::string> keysSplitAt(std::string_view bytes, std::size_t at) {
   KeyDecoder decoder;
-  decoder.feed(bytes, 0ms);
+  decoder.feed(bytes.substr(0, at), 0ms);
   std::vector<std::string> keys = keysUntil(decoder, 0ms);
-  for (const std::string& key : keysUntil(decoder, kDefaultEscapeDelay))
-    keys.push_back(key);
+  decoder.feed(bytes.substr(at), 10ms);
+  for (const InputTime now : {10ms, 10ms + kDefaultEscapeDelay, 10ms + kLongestStringWait}) {
+    for (const std::string& key : keysUntil(decoder, now))
+      keys.push_back(key);
+  }
   EXPECT_EQ(decoder.bytesWaiting(), 0u);
   EXPECT_FALSE(decoder.decideAt());
   return keys;
+}
+
+// The keys from bytes that arrive at once.
+std::vector<std::string> keysOf(std::string_view bytes) {
+  return keysSplitAt(bytes, bytes.size());
 }
 
 struct KeyCase {
@@ -56,6 +66,14 @@ struct KeyCase {
 void expectKeys(std::span<const KeyCase> cases) {
   for (const KeyCase& c : cases)
     EXPECT_EQ(keysOf(c.bytes), c.keys) << c.what;
+}
+
+// The same, with the bytes split at every place.
+void expectKeysHoweverSplit(std::span<const KeyCase> cases) {
+  for (const KeyCase& c : cases) {
+    for (std::size_t at = 0; at <= c.bytes.size(); ++at)
+      EXPECT_EQ(keysSplitAt(c.bytes, at), c.keys) << c.what << ", split at " << at;
+  }
 }
 
 TEST(KeyDecoder, XtermAndVteCursorAndEditingKeysInBothModes) {
@@ -222,8 +240,8 @@ TEST(KeyDecoder, SequencesItDoesNotKnowGiveNoKeyAndNeverText) {
       {"focus out", "\x1b[O", {}},
       {"bracketed paste markers", "\x1b[200~ab\x1b[201~", {chr('a'), chr('b')}},
       {"an SGR mouse report", "\x1b[<0;12;5M\x1b[<0;12;5m", {}},
-      {"an old mouse report and its three bytes", "\x1b[M !!z", {chr('z')}},
-      {"an old mouse report with bytes above 127", "\x1b[M\xe0\xff\x80z", {chr('z')}},
+      // No mouse reports are asked for: CSI M is st's Ctrl+Delete.
+      {"CSI M is a whole sequence", "\x1b[MCx", {chr('C'), chr('x')}},
       {"a device report", "\x1b[?1;2c", {}},
       {"many parameters", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12~", {}},
       {"a huge parameter", "\x1b[99999999999999999999~", {}},
@@ -240,6 +258,106 @@ TEST(KeyDecoder, SequencesItDoesNotKnowGiveNoKeyAndNeverText) {
       {"unfinished SS3", "\x1bO5", {}},
   };
   expectKeys(cases);
+}
+
+TEST(KeyDecoder, StringsGiveNoKeyHoweverTheyAreSplit) {
+  const KeyCase cases[] = {
+      {"a colour reply ended by ST", "\x1b]11;rgb:1a1a/1a1a/1a1a\x1b\\x", {chr('x')}},
+      {"a title ended by BEL, which does not beep", "\x1b]0;title\ax", {chr('x')}},
+      {"a DECRQSS answer", "\x1bP1$r0m\x1b\\x", {chr('x')}},
+      {"a graphics reply", "\x1b_Gi=1;OK\x1b\\x", {chr('x')}},
+      {"a privacy message", "\x1b^secret\x1b\\x", {chr('x')}},
+      {"a start of string", "\x1bXany\x1b\\x", {chr('x')}},
+      {"an empty string", "\x1bP\x1b\\x", {chr('x')}},
+      {"controls, UTF-8 and an 8-bit ST inside a 7-bit string",
+       "\x1b]2;\r\t\x03\xc3\xa9\xc5\x9c\a\x1b[B",
+       {ext(0x50)}},
+      {"8-bit OSC and ST",
+       "\x9d"
+       "0;t\xe2\x95\x90\x9cx",
+       {chr('x')}},
+      {"8-bit DCS ended by ESC \\",
+       "\x90"
+       "1$r\x1b\\x",
+       {chr('x')}},
+      {"a string cut by a key's sequence", "\x1b]11;rgb\x1b[Ax", {ext(0x48), chr('x')}},
+      {"a string cut by ESC, read anew", "\x1bPab\x1b\x1bx", {chr(key::kEscape), ext(0x2D)}},
+      {"two strings and keys between", "\x1b]0;a\ay\x1bPb\x1b\\z", {chr('y'), chr('z')}},
+      {"ESC before a string", "\x1b\x1b]0;a\a", {chr(key::kEscape)}},
+      {"SS2 and its character", "\x1bNax", {chr('x')}},
+      {"an unterminated string", "\x1b]11;rgb:1a1a", {}},
+  };
+  expectKeysHoweverSplit(cases);
+}
+
+TEST(KeyDecoder, AnUnterminatedStringIsGivenUpAndDropped) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b]11;rgb:", 0ms);
+  EXPECT_FALSE(decoder.next(0ms));
+  EXPECT_EQ(decoder.decideAt(), kStringPause);
+  // Its bytes are read however late they come, up to the pause.
+  decoder.feed("1a1a/", 400ms);
+  EXPECT_FALSE(decoder.next(800ms));
+  EXPECT_EQ(decoder.decideAt(), 400ms + kStringPause);
+  EXPECT_FALSE(decoder.next(900ms));
+  EXPECT_FALSE(decoder.decideAt());
+  decoder.feed("x", 950ms);
+  EXPECT_EQ(decoder.next(950ms), chr('x'));
+
+  // A string that keeps coming without its end is given up all the same.
+  KeyDecoder flooded;
+  InputTime now{};
+  flooded.feed("\x1bPq", now);
+  for (; now < kLongestStringWait; now += 100ms) {
+    flooded.feed("#0;2;0;0;0", now);
+    EXPECT_FALSE(flooded.next(now));
+  }
+  EXPECT_FALSE(flooded.next(now));
+  EXPECT_FALSE(flooded.decideAt());
+  flooded.feed("y", now);
+  EXPECT_EQ(flooded.next(now), chr('y'));
+  EXPECT_FALSE(flooded.takeDeviceReply());
+}
+
+TEST(KeyDecoder, TheLastWholeDcsStringIsTheDevicesReply) {
+  KeyDecoder decoder;
+  EXPECT_FALSE(decoder.takeDeviceReply());
+  decoder.feed("\x1bP1$r2 q\x1b\\", 0ms);
+  EXPECT_FALSE(decoder.next(0ms));
+  EXPECT_EQ(decoder.takeDeviceReply(), "1$r2 q");
+  EXPECT_FALSE(decoder.takeDeviceReply());
+
+  const std::string longest = "\x1bP" + std::string(kLongestDeviceReply, 'a') + "\x1b\\";
+  const std::string tooLong = "\x1bP" + std::string(kLongestDeviceReply + 1, 'b') + "\x1b\\";
+  struct Reply {
+    const char* what;
+    std::string bytes;
+    std::optional<std::string> reply;
+  };
+  const Reply replies[] = {
+      {"the last of two", "\x1bP0$r\x1b\\\x1bP1$r4 q\x1b\\", "1$r4 q"},
+      {"ended by BEL", "\x1bP1$r0 q\a", "1$r0 q"},
+      {"8-bit",
+       "\x90"
+       "1$r6 q\x9c",
+       "1$r6 q"},
+      {"as long as is kept", longest, std::string(kLongestDeviceReply, 'a')},
+      {"too long to keep", tooLong, std::nullopt},
+      {"cut by ESC", "\x1bP1$r2 q\x1b[A", std::nullopt},
+      {"unterminated", "\x1bP1$r2 q", std::nullopt},
+      {"an OSC string", "\x1b]1$r2 q\x1b\\", std::nullopt},
+  };
+  for (const Reply& r : replies) {
+    for (std::size_t at = 0; at <= r.bytes.size(); at += 3) {
+      KeyDecoder split;
+      split.feed(std::string_view(r.bytes).substr(0, at), 0ms);
+      keysUntil(split, 0ms);
+      split.feed(std::string_view(r.bytes).substr(at), 10ms);
+      keysUntil(split, 10ms);
+      keysUntil(split, 10ms + kLongestStringWait);
+      EXPECT_EQ(split.takeDeviceReply(), r.reply) << r.what << ", split at " << at;
+    }
+  }
 }
 
 TEST(KeyDecoder, EscapeAndAltKeys) {
@@ -354,6 +472,12 @@ TEST(KeyDecoder, PiecesAfterTheDelayAreReadOnTheirOwn) {
       {"SS3, then P", "\x1bO", "P", false, {ext(0x18), chr('P')}},
       {"an unfinished CSI, then its end", "\x1b[1;5", "Dz", false, {chr('D'), chr('z')}},
       {"half a character, then the rest", "\xc3", "\xa9", false, {}},
+      // A string's start alone is the key that sends the same bytes.
+      {"DCS start, then text", "\x1bP", "1$r", false, {ext(0x19), chr('1'), chr('$'), chr('r')}},
+      {"SOS start, then text", "\x1bX", "y", false, {ext(0x2D), chr('y')}},
+      {"SS2 start, then text", "\x1bN", "y", false, {ext(0x31), chr('y')}},
+      {"OSC start, then text", "\x1b]", "0", false, {chr(key::kEscape), chr(']'), chr('0')}},
+      {"APC start, then text", "\x1b_", "G", false, {chr(key::kEscape), chr('_'), chr('G')}},
   };
   for (const Split& split : splits) {
     KeyDecoder decoder;
