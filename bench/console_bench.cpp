@@ -11,8 +11,7 @@
 
 #include "console/console.h"
 #include "support/scripted_terminal.h"
-#include "terminal/frame_keeper.h"
-#include "terminal/renderer.h"
+#include "terminal/display.h"
 #include "terminal/terminfo.h"
 
 // Last: the terminal database's declarations come with macros of common names.
@@ -71,8 +70,10 @@ class RenderingTerminal : public ScriptedTerminal {
   RenderingTerminal() : output_(std::fopen("/dev/null", "w")) {
     int status = 0;
     loaded_ = output_ != nullptr && setupterm("xterm-256color", fileno(output_), &status) == OK;
-    if (loaded_)
-      capabilities_ = capabilitiesFromTerminfo();
+    if (loaded_) {
+      display_ = Display(capabilitiesFromTerminfo(), ColourDepth::TwoHundredFiftySix);
+      display_.resize(Screen::kRows, Screen::kColumns);
+    }
   }
   ~RenderingTerminal() override {
     if (loaded_)
@@ -85,21 +86,14 @@ class RenderingTerminal : public ScriptedTerminal {
 
   bool usable() const { return loaded_; }
 
-  void show(const Screen& screen) override {
-    bytes += frames_
-                 .show(screen, Screen::kRows, Screen::kColumns, ColourDepth::TwoHundredFiftySix,
-                       state_, capabilities_)
-                 .size();
-  }
+  void show(const Screen& screen) override { bytes += display_.show(screen).size(); }
 
   std::size_t bytes = 0;
 
  private:
   std::FILE* output_;
   bool loaded_ = false;
-  TerminalCapabilities capabilities_;
-  TerminalOutputState state_;
-  FrameKeeper frames_;
+  Display display_;
 };
 
 // The main menu's backdrop and ten entry bars, in the menu's colours.

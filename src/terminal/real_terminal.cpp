@@ -14,7 +14,7 @@
 
 #include "console/keys.h"
 #include "terminal/colours.h"
-#include "terminal/frame_keeper.h"
+#include "terminal/display.h"
 #include "terminal/key_decoder.h"
 #include "terminal/layout.h"
 #include "terminal/renderer.h"
@@ -53,7 +53,6 @@ class RealTerminal : public Terminal {
   void actOnSignals() override;
 
  private:
-  void draw();
   void write(const std::string& bytes);
   void enterProgramMode();
   void leaveProgramMode();
@@ -63,7 +62,6 @@ class RealTerminal : public Terminal {
   std::optional<std::string> nextKey();
   bool keyCounts(const std::string& key) const;
   bool havePendingKey();
-  void redrawAll();
   void takeNewSize();
   void suspend();
   void waitReadable(int timeoutMilliseconds, bool withTerminal);
@@ -77,15 +75,13 @@ class RealTerminal : public Terminal {
   std::string leaving_;
   std::string beep_;
   SignalWatch signals_;
-  ColourDepth depth_ = ColourDepth::None;
-  TerminalCapabilities capabilities_;
-  TerminalOutputState output_;
   KeyDecoder decoder_;
   // A key that counts, decoded while waiting for input, not yet taken.
   std::optional<std::string> pending_;
   TerminalSize size_;
-  // The screen last given, kept to draw again after a resize or a stop.
-  FrameKeeper frames_;
+  // Drawing: the screen last given, kept to draw again after a resize or a
+  // stop, and what the terminal shows.
+  Display display_;
   bool started_ = false;
   bool restored_ = false;
 };
@@ -102,14 +98,15 @@ bool RealTerminal::start(std::string& whyNot) {
     return false;
   }
   decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), describedKeys());
-  depth_ = colourDepthFor(describedColourCount());
-  capabilities_ = capabilitiesFromTerminfo();
+  const TerminalCapabilities capabilities = capabilitiesFromTerminfo();
+  display_ = Display(capabilities, colourDepthFor(describedColourCount()));
   programModes_ = programModesFrom(foundModes_);
   const char* type = std::getenv("TERM");
   modeTexts_ = programModeTexts(type == nullptr ? "" : type, std::getenv("TMUX") != nullptr);
-  leaving_ = leavingText(capabilities_) + modeTexts_.leave;
+  leaving_ = leavingText(capabilities) + modeTexts_.leave;
   beep_ = beepText();
   size_ = terminalSize(streams_.fd, describedSize());
+  display_.resize(size_.rows, size_.columns);
   signals_.install(streams_.fd, foundModes_, leaving_);
   enterProgramMode();
   started_ = true;
@@ -117,12 +114,10 @@ bool RealTerminal::start(std::string& whyNot) {
 }
 
 // Enters the terminal's program mode: the program's own modes, the alternate
-// screen and the cursor. What the terminal shows afterwards is not known, so
-// the next frame is drawn whole.
+// screen and the cursor.
 void RealTerminal::enterProgramMode() {
   tcsetattr(streams_.fd, TCSADRAIN, &programModes_);
   write(modeTexts_.enter);
-  output_ = {};
 }
 
 void RealTerminal::write(const std::string& bytes) {
@@ -139,33 +134,25 @@ void RealTerminal::write(const std::string& bytes) {
   }
 }
 
-void RealTerminal::draw() {
-  write(frames_.redraw(size_.rows, size_.columns, depth_, output_, capabilities_));
-}
-
 // Gives the terminal back as it was found: the screen cleared in its own
 // colours, its cursor and keypad as they were, the alternate screen left,
 // and exactly the modes found at the start.
 void RealTerminal::leaveProgramMode() {
-  output_ = {};
-  write(leaving_);
+  write(display_.leave() + modeTexts_.leave);
   tcsetattr(streams_.fd, TCSADRAIN, &foundModes_);
 }
 
 void RealTerminal::show(const Screen& screen) {
   if (restored_)
     return;
-  write(frames_.show(screen, size_.rows, size_.columns, depth_, output_, capabilities_));
+  write(display_.show(screen));
 }
 
-void RealTerminal::redrawAll() {
-  output_ = {};
-  draw();
-}
-
+// The terminal may show anything after a resize or a stop: the screen given
+// last is drawn whole at the size it has now.
 void RealTerminal::takeNewSize() {
   size_ = terminalSize(streams_.fd, describedSize());
-  redrawAll();
+  write(display_.resize(size_.rows, size_.columns));
 }
 
 // Back from a stop, or from whatever ran while the program was stopped: in

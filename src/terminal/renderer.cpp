@@ -376,15 +376,6 @@ void copyRows(const TerminalFrame& from, const FrameRows& rows, TerminalFrame& t
 
 }  // namespace
 
-std::string renderFrame(TerminalFrame next, TerminalOutputState& state,
-                        const TerminalCapabilities& capabilities) {
-  if (next.cells.empty())
-    return {};
-  std::string bytes = drawShortest(next, RowsToDraw{nullptr, next.rows}, state, capabilities);
-  state.shown = std::move(next);
-  return bytes;
-}
-
 std::string renderRows(const TerminalFrame& next, const FrameRows& rows, TerminalOutputState& state,
                        const TerminalCapabilities& capabilities) {
   if (next.cells.empty())
@@ -402,11 +393,6 @@ std::string leavingText(const TerminalCapabilities& capabilities) {
   // Not every terminal's attribute reset gives the colours back too; the
   // clear comes after both, so that it erases in the terminal's own colours.
   return capabilities.resetAttributes + capabilities.defaultColours + capabilities.clearScreen;
-}
-
-std::string resetForLeaving(TerminalOutputState& state, const TerminalCapabilities& capabilities) {
-  state = {};
-  return leavingText(capabilities);
 }
 
 }  // namespace tarnwick

@@ -25,17 +25,13 @@ struct TerminalOutputState {
   std::vector<int> solidCells{};
 };
 
-// The bytes that make the terminal show next, with the state they leave. An
-// unchanged frame costs nothing; the attributes are left as the last cell
-// needed them. Clearing the screen and drawing the rest is tried only when
-// nothing is known of what the terminal shows, or when the changes cost more
-// bytes than a clear could.
-std::string renderFrame(TerminalFrame next, TerminalOutputState& state,
-                        const TerminalCapabilities& capabilities);
-
-// renderFrame for a frame of which only these rows can differ from what the
-// terminal shows; the other rows are neither compared nor copied. When the
-// terminal shows nothing known or another size, the whole frame is drawn.
+// The bytes that make the terminal show next, where only the rows listed
+// can differ from what it shows (state.shown); the other rows are neither
+// compared nor copied. Of the rows listed, only the cells that differ are
+// sent; an unchanged frame costs nothing; the attributes are left as the last
+// cell needed them. When the terminal shows nothing known or another size,
+// the whole frame is drawn. Clearing the screen and drawing the rest is tried
+// only then, or when the changes cost more bytes than a clear could.
 std::string renderRows(const TerminalFrame& next, const FrameRows& rows, TerminalOutputState& state,
                        const TerminalCapabilities& capabilities);
 
@@ -43,7 +39,5 @@ std::string renderRows(const TerminalFrame& next, const FrameRows& rows, Termina
 // then clear the screen in them, cursor home, before it is left: a terminal
 // without an alternate screen keeps no cell of the program's colours.
 std::string leavingText(const TerminalCapabilities& capabilities);
-// The same, with the state they leave: nothing is known of what it shows.
-std::string resetForLeaving(TerminalOutputState& state, const TerminalCapabilities& capabilities);
 
 }  // namespace tarnwick

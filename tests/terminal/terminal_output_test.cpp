@@ -1,7 +1,7 @@
 // The terminal's own output with a terminal behind it: the capabilities read
 // from terminal descriptions, and, through a terminal emulator, that the
 // bytes make the terminal show exactly each next frame.
-#include "terminal/frame_keeper.h"
+#include "terminal/display.h"
 #include "terminal/renderer.h"
 #include "terminal/terminfo.h"
 
@@ -15,8 +15,8 @@
 #include <string>
 
 #include "console/screen_rules.h"
+#include "output_fixtures.h"
 #include "pty_session.h"
-#include "terminal/unit/output_fixtures.h"
 #include "terminal_description.h"
 
 namespace tarnwick {
@@ -146,7 +146,7 @@ TEST(TerminalOutputEmulated, EveryFrameShowsExactlyAsComposed) {
         TerminalFrame frame = changes.next();
         if (!lastCellWritten)
           frame.at(7, 29) = TerminalCell{};
-        terminal.feed(renderFrame(frame, state, kind.capabilities));
+        terminal.feed(render(frame, state, kind.capabilities));
         expectShows(terminal, frame);
         if (HasFatalFailure())
           return;
@@ -165,30 +165,32 @@ TEST(TerminalOutputEmulated, LeavingClearsToTheTerminalsOwnBlankWithTheCursorHom
                            Kind{"eight colours", eightColourCapabilities(), ColourDepth::Eight}}) {
     SCOPED_TRACE(kind.name);
     EmulatedTerminal terminal(30, 100);
-    TerminalOutputState state;
+    Display display(kind.capabilities, kind.depth);
+    display.resize(30, 100);
     // A screen in blue that leaves the pen in yellow on blue, blinking.
     Screen screen = menuWithHighlightOn(1);
     screen.border = 1;
     screen.at(25, 80) = Cell{'Z', 14, 1, true};
-    terminal.feed(renderFrame(composeFrame(screen, 30, 100, kind.depth), state, kind.capabilities));
-    terminal.feed(resetForLeaving(state, kind.capabilities));
+    terminal.feed(display.show(screen));
+    terminal.feed(display.leave());
     expectShows(terminal, blankFrame(30, 100, TerminalPen{}));
   }
 }
 
 TEST(TerminalOutputEmulated, AScreenInABorderRedrawnAfterLeavingShowsWhole) {
   EmulatedTerminal terminal(30, 100);
-  TerminalOutputState state;
-  const TerminalCapabilities capabilities = xtermCapabilities();
+  Display display(xtermCapabilities(), k256);
+  display.resize(30, 100);
   Screen screen = menuWithHighlightOn(1);
   screen.border = 12;
-  terminal.feed(renderFrame(composeFrame(screen, 30, 100, k256), state, capabilities));
-  terminal.feed(resetForLeaving(state, capabilities));
+  terminal.feed(display.show(screen));
+  terminal.feed(display.leave());
   // Whatever ran meanwhile left the terminal in another state.
   terminal.feed("\x1b[H\x1b[2Jelsewhere\x1b[5m");
-  const TerminalFrame frame = composeFrame(menuWithHighlightOn(2), 30, 100, k256);
-  terminal.feed(renderFrame(frame, state, capabilities));
-  expectShows(terminal, frame);
+  Screen next = menuWithHighlightOn(2);
+  next.border = 12;
+  terminal.feed(display.show(next));
+  expectShows(terminal, composeFrame(next, 30, 100, k256));
 }
 
 class ScreenChanges {
@@ -235,23 +237,22 @@ TEST(TerminalOutputEmulated, AKeptFrameShowsEveryScreenExactly) {
     int rows;
     int columns;
   };
-  const TerminalCapabilities capabilities = xtermCapabilities();
   for (const Size size : {Size{25, 80}, Size{30, 100}}) {
     for (unsigned seed = 1; seed <= 10; ++seed) {
       SCOPED_TRACE(seed);
       EmulatedTerminal terminal(size.rows, size.columns);
-      TerminalOutputState state;
-      FrameKeeper frames;
+      Display display(xtermCapabilities(), k256);
+      display.resize(size.rows, size.columns);
       ScreenChanges changes(seed);
       for (int step = 0; step < 60; ++step) {
         Screen& screen = changes.next();
         if (step % 25 == 24) {
           // Left and come back to: the terminal shows anything meanwhile.
-          terminal.feed(resetForLeaving(state, capabilities));
+          terminal.feed(display.leave());
           terminal.feed("\x1b[H\x1b[2Jelsewhere");
-          terminal.feed(frames.redraw(size.rows, size.columns, k256, state, capabilities));
+          terminal.feed(display.resize(size.rows, size.columns));
         }
-        terminal.feed(frames.show(screen, size.rows, size.columns, k256, state, capabilities));
+        terminal.feed(display.show(screen));
         screen.writtenRows = 0;
         expectShows(terminal, composeFrame(screen, size.rows, size.columns, k256));
         if (HasFatalFailure())

@@ -1,6 +1,6 @@
 // Capabilities of terminals written out by hand, pens, frames, a menu screen
-// and frames changed at random, shared by the renderer's unit tests and its tests through a
-// terminal emulator.
+// and frames changed at random, shared by the unit tests of the terminal's
+// output and its tests through a terminal emulator.
 #pragma once
 
 #include <random>
@@ -88,6 +88,19 @@ inline constexpr ColourDepth k256 = ColourDepth::TwoHundredFiftySix;
 
 inline TerminalPen pen(int foreground, int background, bool blink = false) {
   return penFor(foreground, background, blink, k256);
+}
+
+// Every row of a frame, for a render where any row can differ.
+inline FrameRows everyRow(const TerminalFrame& frame) {
+  FrameRows rows;
+  for (int row = 0; row < frame.rows; ++row)
+    rows.push_back(row);
+  return rows;
+}
+
+inline std::string render(const TerminalFrame& next, TerminalOutputState& state,
+                          const TerminalCapabilities& capabilities) {
+  return renderRows(next, everyRow(next), state, capabilities);
 }
 
 inline TerminalFrame blankFrame(int rows, int columns, TerminalPen blankPen = pen(7, 0)) {
