@@ -12,7 +12,8 @@ namespace tarnwick {
 
 namespace {
 
-constexpr std::size_t kTabWidth = 8;
+// The line's tab stops are the screen's.
+constexpr std::size_t kTabWidth = Screen::kTabWidth;
 
 // What a key does to the line.
 enum class Edit {
@@ -223,8 +224,8 @@ bool LineEditor::type(char c) {
   return true;
 }
 
-// Spaces, at least one, until the position is a multiple of 8; refused whole
-// when they would not all fit.
+// Spaces, at least one, until the position is a multiple of the tab width;
+// refused whole when they would not all fit.
 bool LineEditor::typeTab() {
   const std::size_t spaces = kTabWidth - position_ % kTabWidth;
   const std::size_t length =

@@ -29,6 +29,7 @@ struct Screen {
   static constexpr int kColumns = 80;
   static constexpr int kScrollRows = 24;         // rows 1 to 24 scroll; row 25 never does
   static constexpr int kPendingWrapColumn = 81;  // a character was just written in column 80
+  static constexpr int kTabWidth = 8;            // tab stops on columns 1, 9, 17, ...
   static constexpr RowSet kEveryRow = (RowSet{1} << kRows) - 1;
   static constexpr RowSet rowBit(int cellRow) { return RowSet{1} << (cellRow - 1); }
 

@@ -10,7 +10,6 @@ namespace {
 constexpr int kLastColumn = Screen::kColumns;
 constexpr int kBottomScrollRow = Screen::kScrollRows;
 constexpr int kStatusRow = Screen::kRows;
-constexpr int kTabWidth = 8;
 
 bool wrapPending(const Screen& screen) {
   return screen.column == Screen::kPendingWrapColumn;
@@ -36,7 +35,7 @@ int visibleColumn(const Screen& screen) {
 void tabToNextStop(Screen& screen) {
   do {
     writeGlyph(screen, ' ');
-  } while ((screen.column - 1) % kTabWidth != 0);
+  } while ((screen.column - 1) % Screen::kTabWidth != 0);
 }
 
 void endLine(Screen& screen) {

@@ -11,22 +11,24 @@ namespace {
 // current, so the label stored here is never seen.
 constexpr std::array<const char*, 4> kDocumentMenuLabels = {"READ ME        ", "Catalog", "Authors",
                                                             "FILE READER"};
-constexpr float kDocumentMenuEntryCount = 3;
-constexpr int kFrameHeight = 18;
-constexpr int kFrameWidth = 76;
+// The entries below entry 1.
+constexpr float kDocumentMenuEntryCount = static_cast<float>(kDocumentMenuLabels.size() - 1);
+constexpr int kPageBoxHeight = 18;
+constexpr int kPageBoxWidth = 76;
 
 struct DocumentRow {
   int row;
   const char* path;
 };
 
-// The documents of the first three rows, looked for in the current directory.
+// The documents of the first three entries, looked for in the current
+// directory; the fourth entry opens the file reader.
 constexpr std::array<DocumentRow, 3> kDocumentRows = {{
-    {10, "Tarnwick.txt"},
-    {11, "Catalog.txt"},
-    {12, "Author.txt"},
+    {entryRow(1), "Tarnwick.txt"},
+    {entryRow(2), "Catalog.txt"},
+    {entryRow(3), "Author.txt"},
 }};
-constexpr int kFileReaderRow = 13;
+constexpr int kFileReaderRow = entryRow(4);
 
 }  // namespace
 
@@ -39,8 +41,8 @@ Next enterDocumentMenu(Shell& shell) {
   }
   shell.console.clearScreen();
   state.documentMenu = 1;
-  state.frameHeight = kFrameHeight;
-  state.frameWidth = kFrameWidth;
+  state.frameHeight = kPageBoxHeight;
+  state.frameWidth = kPageBoxWidth;
   pickMenuScreen(state);
   return Next::to(Step::PaintMenu);
 }
@@ -55,6 +57,11 @@ Next selectDocument(Shell& shell, int row) {
       shell.state.documentPath = document.path;
   }
   return Next::with(Step::StartViewer, ViewerOrigin::MenuEntry);
+}
+
+void leaveDocumentMenu(ShellState& state) {
+  state.documentMenu = 0;
+  pickMenuScreen(state);
 }
 
 }  // namespace tarnwick

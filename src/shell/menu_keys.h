@@ -9,9 +9,9 @@
 
 namespace tarnwick {
 
-// Takes keys until one of them leads to another screen.
+// Takes keys until one of them leads to another screen: SPACE moves the
+// selection to the next entry, ENTER is executeEntry, ESC leaveMenu.
 Next menuKeyLoop(Shell& shell);
-void moveSelection(Shell& shell);
 // ENTER: the step for the selected entry (selectDocument in the document
 // menu, enterDocumentMenu for entry 1, runProgram or openDocument for the
 // others).

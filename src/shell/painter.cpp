@@ -1,6 +1,7 @@
 #include "shell/painter.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace tarnwick {
 namespace {
@@ -13,10 +14,12 @@ constexpr int kShadowBackground = 0;
 constexpr int kFillLines = 24;
 constexpr int kWallpaperTiles = 150;
 constexpr const char* kWallpaperTile = "   TARNWICK  ";
+// An entry is its label after an indent; in colour every entry has a shadow
+// of its width on the row below, one column to the right.
+constexpr std::string_view kLabelIndent = "     ";
 constexpr std::size_t kLabelWidth = 15;
-constexpr int kShadowColumn = 31;
-constexpr std::size_t kShadowWidth = 20;
-constexpr const char* kLabelIndent = "     ";
+constexpr int kShadowColumn = kEntryColumn + 1;
+constexpr std::size_t kShadowWidth = kLabelIndent.size() + kLabelWidth;
 constexpr const char* kInstructionsLabel = "Instructions   ";
 constexpr const char* kReadMeLabel = "READ ME!       ";
 
@@ -74,25 +77,24 @@ void paintHintBar(Shell& shell) {
 void paintShadow(Shell& shell) {
   const std::string shadow(kShadowWidth, ' ');
   for (int k = 1; entryShown(shell.state, k); ++k) {
-    shell.console.moveCursor(kFirstEntryRow + k, kShadowColumn);
+    shell.console.moveCursor(entryRow(k + 1), kShadowColumn);
     shell.console.setColours(kShadowForeground, kShadowBackground);
     shell.console.printLine(shadow);
   }
 }
 
+// Each row of the box ends in a line end, like every line the painter prints.
 void paintEntry(Shell& shell, int entry) {
-  shell.console.printText(kLabelIndent);
-  shell.console.printLine(shownLabel(shell.state, entry));
+  drawEntry(shell, entry);
+  shell.console.printLine("");
 }
 
 void paintMenuBox(Shell& shell) {
   const ColourScheme& scheme = shell.state.scheme;
-  shell.console.moveCursor(kFirstEntryRow, kEntryColumn);
   shell.console.setColours(scheme.selectedForeground, scheme.selectedBackground, kBorder);
   paintEntry(shell, 1);
   for (int k = 2; entryShown(shell.state, k); ++k) {
     shell.console.setColours(kEntryForeground, kEntryBackground);
-    shell.console.moveCursor(kFirstEntryRow - 1 + k, kEntryColumn);
     paintEntry(shell, k);
   }
 }
@@ -103,7 +105,7 @@ void paintMenuScreen(Shell& shell) {
   if (isColourAnswer(shell.state))
     paintShadow(shell);
   paintMenuBox(shell);
-  shell.console.moveCursor(kFirstEntryRow, kEntryColumn);
+  shell.console.moveCursor(entryRow(1), kEntryColumn);
 }
 
 }  // namespace
@@ -136,7 +138,7 @@ void paintFillOnly(Shell& shell) {
 }
 
 void paintFillWithStatusBar(Shell& shell) {
-  shell.state.fillOnly = 0;
+  pickMenuScreen(shell.state);
   shell.state.statusBarOnly = 1;
   paintScreen(shell);
 }
@@ -162,6 +164,12 @@ std::string shownLabel(const ShellState& state, int entry) {
   if (!isColourAnswer(state))
     label.push_back(' ');
   return label;
+}
+
+void drawEntry(Shell& shell, int entry) {
+  shell.console.moveCursor(entryRow(entry), kEntryColumn);
+  shell.console.printText(kLabelIndent);
+  shell.console.printText(shownLabel(shell.state, entry));
 }
 
 }  // namespace tarnwick

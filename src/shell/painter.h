@@ -38,8 +38,24 @@ void endTitleScreen(ShellState& state);
 // menu screen unless a screen picks a fill again before it.
 void pickMenuScreen(ShellState& state);
 
+// The menu's layout: entry k (from 1) stands on row kFirstEntryRow - 1 + k,
+// from column kEntryColumn.
+inline constexpr int kFirstEntryRow = 10;
+inline constexpr int kEntryColumn = 30;
+
+constexpr int entryRow(int entry) {
+  return entry + (kFirstEntryRow - 1);
+}
+constexpr int entryOnRow(int row) {
+  return row - (kFirstEntryRow - 1);
+}
+
 // The text shown for menu entry k (from 1): its label padded to 15
 // characters, plus one space for an answer that is not a colour answer.
 std::string shownLabel(const ShellState& state, int entry);
+
+// Draws menu entry k on its row in the current colours: the indent, then the
+// shown label. The cursor stays just after the label.
+void drawEntry(Shell& shell, int entry);
 
 }  // namespace tarnwick

@@ -18,8 +18,8 @@ struct ColourScheme {
   int leftBackground = 0;
 };
 
-// The current menu. Slot 1 is the built-in first entry; entry k stands on
-// screen row 9 + k. Slot 0 is never used.
+// The current menu. Slot 1 is the built-in first entry; the painter lays the
+// entries out (painter.h). Slot 0 is never used.
 struct MenuTable {
   std::array<std::string, 211> labels;
   std::array<std::string, 11> commands;
@@ -40,10 +40,6 @@ inline constexpr const char* kSelectHint =
     "Use <SPACE BAR> to select.  Press<ENTER> to execute.  Press <ESC> to exit.";
 inline constexpr const char* kContinueHint = "Use <SPACE BAR> to Continue - <Esc> to End";
 
-// The menu's entries stand at column 30, entry 1 on row 10.
-inline constexpr int kFirstEntryRow = 10;
-inline constexpr int kEntryColumn = 30;
-
 // Flags hold 0 or 1 and are tested for being equal to 1.
 struct ShellState {
   std::string monitorAnswer;
@@ -55,7 +51,10 @@ struct ShellState {
   // the bar alone; titlePending the fill under the title screen; all clear
   // the menu screen.
   int titlePending = 0;
+  // Set at start-up, by the document menu and by every page of the viewer;
+  // cleared only when the viewer starts.
   int commandMode = 0;
+  // Set by enterDocumentMenu, cleared only by leaveDocumentMenu.
   int documentMenu = 0;
   int fillOnly = 0;
   int statusBarOnly = 0;
@@ -68,6 +67,7 @@ struct ShellState {
   LineBuffer lineBuffer;
   ViewerOrigin viewerOrigin = ViewerOrigin::MenuEntry;
   int failureHandlerArmed = 0;
+  // The viewer's page box: its side rows and its width inside.
   int frameHeight = 0;
   int frameWidth = 0;
 };

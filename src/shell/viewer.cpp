@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/keys.h"
+#include "shell/document_menu.h"
 #include "shell/painter.h"
 
 namespace tarnwick {
@@ -11,17 +12,23 @@ namespace {
 
 constexpr int kPageForeground = 0;
 constexpr int kPageBackground = 7;
-constexpr int kFirstPageRow = 3;
-constexpr int kPageColumn = 3;
 
-constexpr int kFrameTopRow = 2;
-constexpr int kFrameColumn = 2;
+// The page box: a double-line box from row 2, column 2, frameHeight side rows
+// and frameWidth columns inside (the document menu sets both).
+constexpr int kBoxTopRow = 2;
+constexpr int kBoxColumn = 2;
 constexpr char kTopLeft = static_cast<char>(201);
 constexpr char kHorizontal = static_cast<char>(205);
 constexpr char kTopRight = static_cast<char>(187);
 constexpr char kVertical = static_cast<char>(186);
 constexpr char kBottomLeft = static_cast<char>(200);
 constexpr char kBottomRight = static_cast<char>(188);
+
+// A page: fourteen lines on the box's first inner rows, from its first inner
+// column.
+constexpr int kPageLines = 14;
+constexpr int kFirstPageRow = kBoxTopRow + 1;
+constexpr int kPageColumn = kBoxColumn + 1;
 
 constexpr int kWaitRow = 12;
 constexpr int kWaitColumn = 15;
@@ -61,28 +68,61 @@ void loadChunk(Shell& shell, std::optional<FileHandle>& document) {
 
 enum class ViewerKey { Space, Escape };
 
-// Waits for SPACE or ESC; every other key is ignored. ESC closes every open
-// file and empties the whole line buffer.
-ViewerKey waitForViewerKey(Shell& shell) {
+// Waits for SPACE or ESC and returns it; every other key is ignored.
+ViewerKey waitForViewerKey(Console& console) {
   for (;;) {
-    const std::string key = shell.console.waitForKey();
-    if (key == key_text::kSpace) {
-      shell.console.clearScreen();
-      pickMenuScreen(shell.state);
+    const std::string key = console.waitForKey();
+    if (key == key_text::kSpace)
       return ViewerKey::Space;
-    }
-    if (key == key_text::kEscape) {
-      shell.dos.closeAll();
-      pickMenuScreen(shell.state);
-      shell.state.documentMenu = 0;
-      emptyLineBuffer(shell.state.lineBuffer);
+    if (key == key_text::kEscape)
       return ViewerKey::Escape;
-    }
   }
 }
 
+// SPACE at a key wait: the screen is cleared for what comes next.
+void takeSpace(Shell& shell) {
+  shell.console.clearScreen();
+  pickMenuScreen(shell.state);
+}
+
+// ESC at a key wait, whichever way the viewer was started: every open file
+// is closed, the document menu left and the line buffer emptied, and the
+// document menu is entered again.
+Next leaveViewer(Shell& shell) {
+  shell.dos.closeAll();
+  leaveDocumentMenu(shell.state);
+  emptyLineBuffer(shell.state.lineBuffer);
+  return Next::to(Step::EnterDocumentMenu);
+}
+
+void drawPageBox(Shell& shell) {
+  Console& console = shell.console;
+  const ShellState& state = shell.state;
+  const std::string bar(static_cast<std::size_t>(state.frameWidth), kHorizontal);
+  const std::string spaces(static_cast<std::size_t>(state.frameWidth), ' ');
+  const std::string sideRow = kVertical + spaces + kVertical;
+
+  console.moveCursor(kBoxTopRow, kBoxColumn);
+  console.setColours(kPageForeground, kPageBackground);
+  console.printText(std::string_view(&kTopLeft, 1));
+  console.printText(bar);
+  console.printLine(std::string_view(&kTopRight, 1));
+  for (int side = 1; side <= state.frameHeight; ++side) {
+    console.setColours(kPageForeground, kPageBackground);
+    console.moveCursor(kBoxTopRow + side, kBoxColumn);
+    console.printLine(sideRow);
+  }
+  // The bottom edge overwrites the last side row.
+  console.moveCursor(kBoxTopRow + state.frameHeight, kBoxColumn);
+  console.printText(std::string_view(&kBottomLeft, 1));
+  console.printText(bar);
+  console.printLine(std::string_view(&kBottomRight, 1));
+}
+
+// Every page puts the menus back in command mode, which startViewer left.
 void showPage(Shell& shell) {
-  drawFrame(shell);
+  drawPageBox(shell);
+  shell.state.commandMode = 1;
   LineBuffer& buffer = shell.state.lineBuffer;
   for (int row = kFirstPageRow; row < kFirstPageRow + kPageLines; ++row) {
     ++buffer.shownCount;
@@ -110,12 +150,13 @@ Next afterEndWait(ViewerOrigin origin) {
 }
 
 Next endWait(Shell& shell) {
-  // A showing that drew a frame has set commandMode already; an empty
-  // document drew none, and sets it here as a frame would have, so that no
-  // menu is ever painted in document mode.
+  // A document with pages has set commandMode already; an empty document
+  // showed none, and sets it here as a page would have, so that no menu is
+  // ever painted in document mode.
   shell.state.commandMode = 1;
-  if (waitForViewerKey(shell) == ViewerKey::Escape)
-    return Next::to(Step::EnterDocumentMenu);
+  if (waitForViewerKey(shell.console) == ViewerKey::Escape)
+    return leaveViewer(shell);
+  takeSpace(shell);
   return afterEndWait(shell.state.viewerOrigin);
 }
 
@@ -124,8 +165,9 @@ Next pageThrough(Shell& shell, std::optional<FileHandle>& document) {
   LineBuffer& buffer = shell.state.lineBuffer;
   while (buffer.loadedCount != buffer.shownCount) {
     showPage(shell);
-    if (waitForViewerKey(shell) == ViewerKey::Escape)
-      return Next::to(Step::EnterDocumentMenu);
+    if (waitForViewerKey(shell.console) == ViewerKey::Escape)
+      return leaveViewer(shell);
+    takeSpace(shell);
     paintFillWithStatusBar(shell);
     if (buffer.shownCount > kChunkLines && buffer.loadedCount == kCutChunk) {
       showWaitMessage(shell);
@@ -152,31 +194,6 @@ Next openDocument(Shell& shell, ViewerOrigin origin) {
   std::optional<FileHandle> document = shell.dos.openText(shell.state.documentPath);
   loadChunk(shell, document);
   return pageThrough(shell, document);
-}
-
-void drawFrame(Shell& shell) {
-  Console& console = shell.console;
-  const ShellState& state = shell.state;
-  const std::string bar(static_cast<std::size_t>(state.frameWidth), kHorizontal);
-  const std::string spaces(static_cast<std::size_t>(state.frameWidth), ' ');
-  const std::string sideRow = kVertical + spaces + kVertical;
-
-  console.moveCursor(kFrameTopRow, kFrameColumn);
-  console.setColours(kPageForeground, kPageBackground);
-  console.printText(std::string_view(&kTopLeft, 1));
-  console.printText(bar);
-  console.printLine(std::string_view(&kTopRight, 1));
-  for (int side = 1; side <= state.frameHeight; ++side) {
-    console.setColours(kPageForeground, kPageBackground);
-    console.moveCursor(kFrameTopRow + side, kFrameColumn);
-    console.printLine(sideRow);
-  }
-  // The bottom edge overwrites the last side row.
-  console.moveCursor(kFrameTopRow + state.frameHeight, kFrameColumn);
-  console.printText(std::string_view(&kBottomLeft, 1));
-  console.printText(bar);
-  console.printLine(std::string_view(&kBottomRight, 1));
-  shell.state.commandMode = 1;
 }
 
 }  // namespace tarnwick

@@ -123,7 +123,7 @@ TEST(DocumentBudget, ALineWithNoEndFailsOnceTheChunkBudgetIsSpent) {
   EXPECT_THROW(readDocumentLine(reader, budget), Failure);
 }
 
-// The sample disk's documents: CR LF lines that fit inside the frame, and a
+// The sample disk's documents: CR LF lines that fit inside the page box, and a
 // catalogue longer than one chunk.
 TEST(DemoDocuments, FitTheViewer) {
   const std::filesystem::path demo =

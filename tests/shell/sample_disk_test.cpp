@@ -1,5 +1,5 @@
 // The sample disk in demo/: every entry of its menu starts a program that this
-// system has, and its documents are CR LF text that fits the viewer's frame.
+// system has, and its documents are CR LF text that fits the viewer's page box.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TEST(SampleDisk, EveryMenuEntryStartsAProgramOfThisSystem) {
   }
 }
 
-TEST(SampleDisk, DocumentsAreCrLfLinesThatFitTheFrame) {
+TEST(SampleDisk, DocumentsAreCrLfLinesThatFitThePageBox) {
   for (const char* name : {"Tarnwick.txt", "Catalog.txt", "Author.txt", "MENUFILE.TXT"}) {
     SCOPED_TRACE(name);
     std::ifstream file(kSampleDisk / name, std::ios::binary);

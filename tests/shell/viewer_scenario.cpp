@@ -105,13 +105,13 @@ std::vector<std::string> expectedPage(int first, int count, std::string_view wor
   return rows;
 }
 
-bool hasFrame(const Screen& screen) {
+bool hasPageBox(const Screen& screen) {
   return screen.at(2, 2).code == 201 && screen.at(2, 79).code == 187 &&
          screen.at(20, 2).code == 200 && screen.at(20, 79).code == 188;
 }
 
 bool isViewerBackdrop(const Screen& screen) {
-  return !hasFrame(screen) && screen.rowText(23).find(kContinueHint) == 19 &&
+  return !hasPageBox(screen) && screen.rowText(23).find(kContinueHint) == 19 &&
          trimmedText(screen, 12).empty();
 }
 

@@ -84,9 +84,9 @@ std::vector<std::string> pageRows(const Screen& screen);
 // The page rows expected for document lines first to first + count - 1 of
 // numberedLines, the other rows empty.
 std::vector<std::string> expectedPage(int first, int count, std::string_view word = "Line");
-// The viewer's frame stands on the screen.
-bool hasFrame(const Screen& screen);
-// The end wait and the viewer's backdrop: continue bar on row 23, no frame.
+// The viewer's page box stands on the screen.
+bool hasPageBox(const Screen& screen);
+// The end wait and the viewer's backdrop: continue bar on row 23, no page box.
 bool isViewerBackdrop(const Screen& screen);
 // The document menu: four entries with the select bar, nothing on row 14.
 bool isDocumentMenu(const Screen& screen);

@@ -1,4 +1,4 @@
-// The document viewer on the whole shell: paging, chunks, the frame and how
+// The document viewer on the whole shell: paging, chunks, the page box and how
 // document lines show on it.
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST_P(Paging, ShowsThePagesInOrder) {
       EXPECT_TRUE(isViewerBackdrop(screen)) << paging.what << ", picture " << k << "\n"
                                             << screen.dump();
     } else {
-      ASSERT_TRUE(hasFrame(screen)) << paging.what << ", picture " << k;
+      ASSERT_TRUE(hasPageBox(screen)) << paging.what << ", picture " << k;
       EXPECT_EQ(pageRows(screen), expectedPage(page.first, page.count))
           << paging.what << ", picture " << k;
     }
@@ -170,7 +170,7 @@ TEST(Viewer, BytesBelow32AndAbove127ShowAsTheirGlyphs) {
 TEST(Viewer, AFormFeedInALineClearsRows1To24) {
   const Screen screen = pageShowing(std::string("abc\x0c") + "def");
   EXPECT_EQ(trimmedText(screen, 1), "def");
-  EXPECT_FALSE(hasFrame(screen));
+  EXPECT_FALSE(hasPageBox(screen));
   EXPECT_TRUE(trimmedText(screen, 2).empty());
   EXPECT_TRUE(trimmedText(screen, 23).empty()) << "the continue bar is cleared too";
   EXPECT_EQ(trimmedText(screen, 4, 3, 78), "second");
