@@ -20,11 +20,19 @@ struct WatchedSignal {
   Watch watch;
 };
 
+// Every signal whose default action ends the process is watched: one from
+// outside (or from a limit, a closed pipe, a timer) ends the program once the
+// terminal is given back; one from a fault in the program itself gives the
+// terminal back in the handler.
 constexpr WatchedSignal kWatchedSignals[] = {
-    {SIGTERM, Watch::Ending},  {SIGHUP, Watch::Ending},   {SIGINT, Watch::Ending},
-    {SIGWINCH, Watch::Resize}, {SIGTSTP, Watch::Suspend}, {SIGCONT, Watch::Continue},
-    {SIGSEGV, Watch::Crash},   {SIGBUS, Watch::Crash},    {SIGFPE, Watch::Crash},
-    {SIGILL, Watch::Crash},    {SIGABRT, Watch::Crash},
+    {SIGTERM, Watch::Ending},   {SIGHUP, Watch::Ending},   {SIGINT, Watch::Ending},
+    {SIGQUIT, Watch::Ending},   {SIGPIPE, Watch::Ending},  {SIGUSR1, Watch::Ending},
+    {SIGUSR2, Watch::Ending},   {SIGALRM, Watch::Ending},  {SIGXCPU, Watch::Ending},
+    {SIGXFSZ, Watch::Ending},   {SIGSYS, Watch::Ending},   {SIGTRAP, Watch::Ending},
+    {SIGVTALRM, Watch::Ending}, {SIGPROF, Watch::Ending},  {SIGPWR, Watch::Ending},
+    {SIGSTKFLT, Watch::Ending}, {SIGWINCH, Watch::Resize}, {SIGTSTP, Watch::Suspend},
+    {SIGCONT, Watch::Continue}, {SIGSEGV, Watch::Crash},   {SIGBUS, Watch::Crash},
+    {SIGFPE, Watch::Crash},     {SIGILL, Watch::Crash},    {SIGABRT, Watch::Crash},
 };
 constexpr int kWatchedCount = static_cast<int>(std::size(kWatchedSignals));
 

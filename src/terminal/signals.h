@@ -1,7 +1,9 @@
 // Signals while the terminal is open. The handlers only record what came and
 // wake the wait through a self-pipe; the backend acts on the record outside
 // the handler. Crash signals restore the terminal with async-signal-safe calls
-// and end the program by the same signal.
+// and end the program by the same signal. A signal that ends the process or
+// stops it and was ignored when the program started stays ignored, and is
+// handed on ignored.
 #pragma once
 
 #include <termios.h>
@@ -12,7 +14,7 @@ namespace tarnwick {
 
 // What the handlers recorded since the last look.
 struct SignalNews {
-  int ending = 0;          // SIGTERM, SIGHUP or SIGINT from outside; 0 when none
+  int ending = 0;          // the first signal that ends the program; 0 when none
   bool resized = false;    // SIGWINCH
   bool suspend = false;    // SIGTSTP
   bool continued = false;  // SIGCONT

@@ -77,6 +77,8 @@ int colourNumber(const VTermColor& colour, bool foreground) {
     ::signal(s, SIG_DFL);
   if (program.ignoreHangUp)
     ::signal(SIGHUP, SIG_IGN);
+  for (const int s : program.ignoredSignals)
+    ::signal(s, SIG_IGN);
   execve(argv[0], argv.data(), environment.data());
   _exit(127);
 }

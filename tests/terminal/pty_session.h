@@ -50,9 +50,10 @@ struct PtyProgram {
   std::vector<std::string> environment;  // the whole environment
   int rows = 25;
   int columns = 80;
-  bool inputFromNull = false;  // standard input is /dev/null, not the terminal
-  bool notes = false;          // descriptor 3 is a pipe the program writes notes to
-  bool ignoreHangUp = false;   // started with SIGHUP ignored, as by nohup
+  bool inputFromNull = false;       // standard input is /dev/null, not the terminal
+  bool notes = false;               // descriptor 3 is a pipe the program writes notes to
+  bool ignoreHangUp = false;        // started with SIGHUP ignored, as by nohup
+  std::vector<int> ignoredSignals;  // more signals ignored at the start
   // False for a terminal without an alternate screen (the Linux console, GNU
   // screen as it comes): asking for it changes nothing.
   bool alternateScreenExists = true;

@@ -1,13 +1,15 @@
-// Signals from outside, wherever the shell stands: an ending signal ends it
-// by that signal and a crash signal crashes it, both with the terminal given
-// back; a stop gives the terminal back and the continue draws the whole
-// screen again; a resize draws the page again, centred and whole.
+// Signals from outside, wherever the shell stands: a signal whose default
+// action ends the process ends it by that signal and a crash signal crashes
+// it, both with the terminal given back; a stop gives the terminal back and
+// the continue draws the whole screen again; a resize draws the page again,
+// centred and whole.
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -26,6 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using pty::kLeaveAlternateScreen;
 using pty::kSanitized;
+using pty::PtyProgram;
 using pty::PtySession;
 using pty::ScratchDisk;
 
@@ -155,6 +158,38 @@ INSTANTIATE_TEST_SUITE_P(EveryPlace, EndingSignalTest,
                          ::testing::Combine(::testing::Values(SIGTERM, SIGHUP, SIGINT),
                                             ::testing::ValuesIn(placeNames())),
                          caseName);
+
+// Signals that once left the terminal raw in the alternate screen: from a
+// user's key, a closed pipe, a user of the process, a limit.
+INSTANTIATE_TEST_SUITE_P(InTheMenu, EndingSignalTest,
+                         ::testing::Combine(::testing::Values(SIGQUIT, SIGPIPE, SIGUSR1, SIGXCPU),
+                                            ::testing::Values("InTheMenu")),
+                         caseName);
+
+TEST_F(SignalTest, ASignalIgnoredAtTheStartStaysIgnoredAndIsHandedOnIgnored) {
+  // The entry starts /bin/sh, which gets the shell's own arguments.
+  disk_.write("MENUFILE.TXT", "1\r\nShell,C:\\BIN\\SH.\r\n");
+  PtyProgram program = pty::shellProgram(disk_);
+  program.argv.insert(program.argv.end(), {"-c", "grep '^SigIgn' /proc/self/status"});
+  program.ignoredSignals = {SIGUSR1, SIGPIPE};
+  auto session = pty::startShell(program);
+  ASSERT_TRUE(pty::answerColourQuestion(*session)) << session->rowText(10);
+  session->signal(SIGUSR1);
+  session->signal(SIGPIPE);
+  session->send(" ");
+  ASSERT_TRUE(session->waitUntil([&] { return session->cursorRow() == 11; }))
+      << session->rowText(11);
+  const std::size_t before = session->output().size();
+  session->send("\r");
+  const auto status = session->waitForExit();
+  ASSERT_TRUE(status) << "still running";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << pty::describeStatus(*status);
+  const unsigned long ignored = (1UL << (SIGUSR1 - 1)) | (1UL << (SIGPIPE - 1));
+  char expected[40];
+  std::snprintf(expected, sizeof expected, "SigIgn:\t%016lx", ignored);
+  const std::string after = session->output().substr(before);
+  EXPECT_NE(after.find(expected), std::string::npos) << pty::visible(after);
+}
 
 class CrashSignalTest : public SignalTest, public ::testing::WithParamInterface<EndingCase> {};
 
