@@ -49,6 +49,8 @@ class Console {
 
   // Shows the screen, then waits this long; keys typed meanwhile stay queued.
   void pause(std::chrono::milliseconds duration);
+  // False while the terminal cannot show the screen (Terminal::screenSeen).
+  bool screenSeen() const { return terminal_.screenSeen(); }
   // Sends the screen to the terminal (only what changed).
   void show();
   // Shows the screen and gives the terminal back as the program found it:

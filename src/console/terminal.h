@@ -11,9 +11,9 @@
 
 namespace tarnwick {
 
-// Thrown out of a wait when a signal from outside (SIGTERM, SIGHUP, SIGINT)
-// asks the program to end; the entry point restores the terminal and ends by
-// the same signal.
+// Thrown out of a wait when a signal whose default action ends the process
+// came (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE ...), or the terminal hung
+// up; the entry point restores the terminal and ends by the same signal.
 struct SignalEnding {
   int signal;
 };
@@ -36,6 +36,10 @@ class Terminal {
   virtual void beep() = 0;
   // Waits this long without taking any key.
   virtual void pause(std::chrono::milliseconds duration) = 0;
+  // False while the terminal cannot show the screen (too small, it asks to
+  // be enlarged instead): nobody sees a prompt there, and a wait for a key
+  // would wait behind the request.
+  virtual bool screenSeen() const { return true; }
   // Gives the terminal back as the program found it. Safe to call twice.
   virtual void restore() = 0;
   // Acts at once on signals that came meanwhile, as the wait for input does:

@@ -127,7 +127,10 @@ Ending endOnFailure(Shell& shell, const Failure& failure) {
   shell.dos.closeAll();
   startNewLine(shell.console);
   shell.console.printLine(placedMessage(failure));
-  if (shell.interactive) {
+  // Where nobody can see the screen (the terminal asks to be enlarged), the
+  // program ends at once, as when output is redirected: the message follows
+  // on standard error once the terminal is given back.
+  if (shell.interactive && shell.console.screenSeen()) {
     shell.console.printLine(kEndingPrompt);
     shell.console.pause(shell.endingPause);
     shell.console.discardKeys();

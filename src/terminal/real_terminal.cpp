@@ -49,6 +49,7 @@ class RealTerminal : public Terminal {
   std::optional<std::string> takeKey() override;
   void beep() override;
   void pause(std::chrono::milliseconds duration) override;
+  bool screenSeen() const override;
   void restore() override;
   void actOnSignals() override;
 
@@ -231,10 +232,14 @@ bool RealTerminal::readInput() {
   return true;
 }
 
+bool RealTerminal::screenSeen() const {
+  return placeScreen(size_.rows, size_.columns).fits;
+}
+
 // While the request to enlarge the terminal shows, keys were typed at a
 // screen nobody could see: only Ctrl+C, the break, still counts.
 bool RealTerminal::keyCounts(const std::string& key) const {
-  return placeScreen(size_.rows, size_.columns).fits || key == characterKey(key::kCtrlC);
+  return screenSeen() || key == characterKey(key::kCtrlC);
 }
 
 // The next key from what waits in the decoder and what the terminal has

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,7 +88,7 @@ int rowWith(const PtySession& session, std::string_view text) {
   return 0;
 }
 
-TEST(ShellInput, KeysTypedAtTheEnlargeRequestAreDroppedButCtrlCBreaks) {
+TEST(ShellInput, KeysTypedAtTheEnlargeRequestAreDroppedButCtrlCEndsTheShellAtOnce) {
   ScratchDisk disk;
   pty::PtyProgram program;
   program.argv = {TARNWICK_BINARY};
@@ -104,24 +103,18 @@ TEST(ShellInput, KeysTypedAtTheEnlargeRequestAreDroppedButCtrlCBreaks) {
   session->resize(25, 80);
   ASSERT_TRUE(colourQuestionWaits(*session)) << session->rowText(10);
 
+  // The break ends the shell without a wait for a key behind the request:
+  // its message comes on the terminal's own screen once it is given back.
   session->resize(24, 80);
   ASSERT_TRUE(enlargeRequestShown(*session)) << session->rowText(1);
   session->send("\x03");
-  ASSERT_TRUE(session->waitForInputTaken());
-  session->resize(25, 80);
-  ASSERT_TRUE(session->waitUntil([&] {
-    return rowWith(*session, "*Break*") != 0 &&
-           rowWith(*session, "Hit any key to return to system") != 0;
-  })) << session->rowText(11);
-  // Keys typed during the pause before the key wait are discarded: type
-  // until one is taken.
-  std::optional<int> status;
-  for (int tries = 0; tries < 30 && !status; ++tries) {
-    session->send("x");
-    status = session->waitForExit(std::chrono::milliseconds(300));
-  }
-  ASSERT_TRUE(status);
+  const auto status = session->waitForExit();
+  ASSERT_TRUE(status) << "still running: " << session->rowText(1);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << pty::describeStatus(*status);
+  EXPECT_FALSE(session->alternateScreen());
+  EXPECT_TRUE(session->waitUntil([&] { return rowWith(*session, "*Break*") != 0; }))
+      << session->rowText(1);
+  EXPECT_EQ(rowWith(*session, "Hit any key to return to system"), 0);
 }
 
 }  // namespace
