@@ -2,6 +2,7 @@
 // names, the registry of open text files, listings and the program loader.
 #include "dos/dos.h"
 
+#include <climits>
 #include <system_error>
 #include <utility>
 
@@ -44,12 +45,48 @@ std::vector<std::string> partsBelow(const fs::path& root, const fs::path& direct
   return parts;
 }
 
-fs::path hostPathOf(const fs::path& root, const std::vector<std::string>& hostParts) {
-  fs::path path = root;
-  for (const auto& part : hostParts)
-    path /= part;
-  return path;
-}
+// The longest path the host takes in one call.
+constexpr std::size_t kLongestHostPath = PATH_MAX - 1;
+
+// The longest current directory DOS reports, without drive and backslash.
+constexpr std::size_t kLongestDosDirectory = 63;
+// What stands for the leading parts left out of a longer one.
+constexpr std::string_view kLeftOut = "...";
+
+// Where the drive's directories are on the host: its root, the host names of
+// the current directory's parts below it, and whether that directory is the
+// process's own current directory, so that a path from it may be relative.
+struct HostPlaces {
+  const fs::path& root;
+  const std::vector<std::string>& current;
+  bool currentIsProcessDirectory = false;
+
+  // The host path of a directory or file below the root, by the host names
+  // of its parts: absolute, or where that is too long for the host, relative
+  // to the current directory when that is shorter. A current directory of
+  // any depth thus reaches what is in it and near it.
+  fs::path of(const std::vector<std::string>& parts) const {
+    fs::path absolute = root;
+    for (const auto& part : parts)
+      absolute /= part;
+    if (!currentIsProcessDirectory || absolute.native().size() <= kLongestHostPath)
+      return absolute;
+    const fs::path relative = relativeToCurrent(parts);
+    return relative.native().size() < absolute.native().size() ? relative : absolute;
+  }
+
+  fs::path relativeToCurrent(const std::vector<std::string>& parts) const {
+    std::size_t shared = 0;
+    while (shared < parts.size() && shared < current.size() && parts[shared] == current[shared])
+      ++shared;
+    fs::path relative;
+    for (std::size_t up = shared; up < current.size(); ++up)
+      relative /= "..";
+    for (std::size_t down = shared; down < parts.size(); ++down)
+      relative /= parts[down];
+    return relative.empty() ? fs::path(".") : relative;
+  }
+};
 
 // Drive C is the only drive; another letter is no device, anything else no
 // drive name at all.
@@ -62,9 +99,15 @@ void checkDrive(char drive) {
   throw Failure(failure_text::kBadFileName);
 }
 
+std::vector<std::string> withPart(std::vector<std::string> parts, const std::string& part) {
+  parts.push_back(part);
+  return parts;
+}
+
 // The host path a DOS name names, starting from the host parts of the
 // current directory.
-fs::path resolveName(const fs::path& root, std::vector<std::string> where, const DosName& name) {
+fs::path resolveName(const HostPlaces& places, const DosName& name) {
+  std::vector<std::string> where = places.current;
   if (name.drive)
     checkDrive(*name.drive);
   if (name.fromRoot)
@@ -78,38 +121,51 @@ fs::path resolveName(const fs::path& root, std::vector<std::string> where, const
         where.pop_back();
       continue;
     }
-    const auto match = matchEntry(hostPathOf(root, where), part);
+    const auto match = matchEntry(places.of(where), part);
     if (i + 1 == name.parts.size()) {
       where.push_back(match ? *match : std::string(withoutEmptyExtension(part)));
-    } else if (match && isDirectory(hostPathOf(root, where) / *match)) {
+    } else if (match && isDirectory(places.of(withPart(where, *match)))) {
       where.push_back(*match);
     } else {
       throw Failure(failure_text::kPathNotFound);
     }
   }
-  return hostPathOf(root, where);
+  return places.of(where);
 }
 
-// The DOS names of the current directory's parts, each the short name it has
-// in its parent directory.
-std::vector<std::string> dosPartsOf(const fs::path& root, const std::vector<std::string>& parts) {
+// The DOS name of the directory parts[i], the short name it has in its
+// parent directory.
+std::string dosPartOf(const HostPlaces& places, const std::vector<std::string>& parts,
+                      std::size_t i) {
+  const std::vector<std::string> parentParts(parts.begin(), parts.begin() + i);
+  const auto names = readEntryNames(places.of(parentParts));
+  const auto shortNames = names ? shortNamesOf(*names) : std::map<std::string, std::string>{};
+  const auto found = shortNames.find(parts[i]);
+  return found != shortNames.end() ? found->second : shortNameFor(parts[i], {});
+}
+
+// The DOS names of the current directory's parts.
+std::vector<std::string> dosPartsOf(const HostPlaces& places) {
   std::vector<std::string> dosParts;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::vector<std::string> parentParts(parts.begin(), parts.begin() + i);
-    const auto names = readEntryNames(hostPathOf(root, parentParts));
-    const auto shortNames = names ? shortNamesOf(*names) : std::map<std::string, std::string>{};
-    const auto found = shortNames.find(parts[i]);
-    dosParts.push_back(found != shortNames.end() ? found->second : shortNameFor(parts[i], {}));
-  }
+  for (std::size_t i = 0; i < places.current.size(); ++i)
+    dosParts.push_back(dosPartOf(places, places.current, i));
   return dosParts;
 }
 
-std::string joinedWithBackslashes(const std::vector<std::string>& parts) {
+// The current directory as DOS reports it: its parts joined by backslashes,
+// at most as long as DOS's longest. A deeper one shows the last parts that
+// fit behind "...\", and only the parts shown are looked up on the host.
+std::string dosDirectoryText(const HostPlaces& places) {
+  const std::size_t roomBehindLeftOut = kLongestDosDirectory - kLeftOut.size() - 1;
   std::string text;
-  for (const auto& part : parts) {
-    if (!text.empty())
-      text += '\\';
-    text += part;
+  std::string shortened;
+  for (std::size_t i = places.current.size(); i-- > 0;) {
+    const std::string part = dosPartOf(places, places.current, i);
+    text = text.empty() ? part : part + '\\' + text;
+    if (text.size() > kLongestDosDirectory)
+      return std::string(kLeftOut) + '\\' + shortened;
+    if (text.size() <= roomBehindLeftOut)
+      shortened = text;
   }
   return text;
 }
@@ -136,12 +192,15 @@ Dos::Dos(Setup setup) : setup_(std::move(setup)) {
   const fs::path current =
       setup_.currentDirectory.empty() ? fs::current_path(error) : setup_.currentDirectory;
   currentParts_ = partsBelow(root_, normalDirectory(current));
+  currentIsProcessDirectory_ =
+      setup_.currentDirectory.empty() || setup_.currentDirectory == fs::current_path(error);
 }
 
 Dos::~Dos() = default;
 
 fs::path Dos::resolve(std::string_view dosName) const {
-  return resolveName(root_, currentParts_, parseDosName(dosName));
+  return resolveName(HostPlaces{root_, currentParts_, currentIsProcessDirectory_},
+                     parseDosName(dosName));
 }
 
 FileHandle Dos::openText(std::string_view dosName) {
@@ -169,13 +228,14 @@ int Dos::openFileCount() const {
 
 std::string Dos::currentDirectory(char drive) const {
   checkDrive(drive);
-  return joinedWithBackslashes(dosPartsOf(root_, currentParts_));
+  return dosDirectoryText(HostPlaces{root_, currentParts_, currentIsProcessDirectory_});
 }
 
 DirectoryListing Dos::listDirectory(char drive) const {
   DirectoryListing listing;
   listing.currentDirectory = currentDirectory(drive);
-  const fs::path directory = hostPathOf(root_, currentParts_);
+  const fs::path directory =
+      HostPlaces{root_, currentParts_, currentIsProcessDirectory_}.of(currentParts_);
   const std::vector<HostEntry> hostEntries = readDirectory(directory);
   std::vector<std::string> names;
   for (const auto& entry : hostEntries)
@@ -199,7 +259,7 @@ ProgramFile Dos::findProgram(std::string_view commandText) const {
 
   std::vector<std::string> dosParts;
   if (!name.fromRoot)
-    dosParts = dosPartsOf(root_, currentParts_);
+    dosParts = dosPartsOf(HostPlaces{root_, currentParts_, currentIsProcessDirectory_});
   for (const auto& part : name.parts) {
     if (part == "..") {
       if (!dosParts.empty())
@@ -212,7 +272,8 @@ ProgramFile Dos::findProgram(std::string_view commandText) const {
   ProgramFile program;
   program.dosName = dosNameText(drive, dosParts);
   missingAsFileNotFound([&] {
-    program.hostPath = resolveName(root_, currentParts_, name);
+    program.hostPath =
+        resolveName(HostPlaces{root_, currentParts_, currentIsProcessDirectory_}, name);
     program.relocatable = isRelocatable(readFirstBytes(program.hostPath, kProgramHeaderSize));
   });
   return program;

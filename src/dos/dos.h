@@ -95,6 +95,8 @@ class Dos {
   std::filesystem::path root_;
   // The host names of the current directory's parts below the root.
   std::vector<std::string> currentParts_;
+  // The current directory is the process's own: paths may be relative to it.
+  bool currentIsProcessDirectory_ = false;
   std::map<FileHandle, TextReader> openFiles_;
   FileHandle nextHandle_ = 1;
 };

@@ -5,11 +5,13 @@
 
 #include "base/failure.h"
 #include "dos/dos.h"
+#include "support/deep_directory.h"
 #include "temp_disk.h"
 
 namespace tarnwick {
 namespace {
 
+using testing::DeepDirectory;
 using testing::failureOf;
 using testing::TempDisk;
 
@@ -99,6 +101,45 @@ TEST_F(Resolve, TheCurrentDirectoryAsDosShowsIt) {
 
   EXPECT_EQ(failureOf([&] { dos->currentDirectory('A'); }), failure_text::kDeviceUnavailable);
   EXPECT_EQ(failureOf([&] { dos->currentDirectory('1'); }), failure_text::kBadFileName);
+}
+
+TEST_F(Resolve, ACurrentDirectoryLongerThanDosReportsShowsItsLastParts) {
+  // Seven parts of eight letters are 62 characters, as DOS has them; one
+  // more is too long, and the parts that fit behind "...\" are shown.
+  const std::string seven = "abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh/abcdefgh";
+  disk.directory(seven + "/x");
+  EXPECT_EQ(disk.dos(seven)->currentDirectory('C'),
+            "ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH");
+  EXPECT_EQ(disk.dos(seven + "/x")->currentDirectory('C'),
+            "...\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\X");
+}
+
+TEST_F(Resolve, ACurrentDirectoryDeeperThanAHostPathIsReadAndListed) {
+  const auto before = std::filesystem::current_path();
+  DeepDirectory deep(disk.root(), 5000);
+  deep.file("MENUFILE.TXT", "1\r\n");
+  deep.enter();
+  Dos::Setup setup;
+  setup.root = disk.root();
+  std::unique_ptr<Dos> fromDeep = std::make_unique<Dos>(std::move(setup));
+  const FileHandle file = fromDeep->openText("MENUFILE.TXT");
+  EXPECT_EQ(fromDeep->reader(file).next(), '1');
+  const DirectoryListing listing = fromDeep->listDirectory('C');
+  EXPECT_EQ(listing.currentDirectory.substr(0, 13), "...\\DDDDDD~1\\");
+  EXPECT_LE(listing.currentDirectory.size(), 63u);
+  const auto listed = [&](std::string_view name) {
+    for (const DosEntry& entry : listing.entries) {
+      if (entry.name == name)
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(listed("MENUFILE.TXT"));
+  EXPECT_TRUE(listed(".."));
+  // Near the root, an absolute path serves again.
+  EXPECT_EQ(fromDeep->resolve("\\TARNWICK.TXT"), disk.path("Tarnwick.txt"));
+  fromDeep.reset();
+  std::filesystem::current_path(before);
 }
 
 TEST_F(Resolve, ACurrentDirectoryOutsideTheRootIsTheRoot) {

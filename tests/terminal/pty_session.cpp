@@ -22,6 +22,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/deep_directory.h"
+
 namespace tarnwick::pty {
 
 namespace {
@@ -58,7 +60,7 @@ int colourNumber(const VTermColor& colour, bool foreground) {
   } else {
     close(3);
   }
-  if (!program.directory.empty() && chdir(program.directory.c_str()) != 0)
+  if (!program.directory.empty() && !testing::enterDirectory(program.directory))
     _exit(126);
   std::vector<char*> argv;
   for (const std::string& argument : program.argv)

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "shell_in_pty.h"
+#include "support/deep_directory.h"
 #include "support/temp_directory.h"
 #include "terminal/terminal_given_back.h"
 
@@ -225,6 +227,28 @@ TEST_F(ProgramTest, AStartedProgramFindsTheTerminalAndSignalsAsTheShellFoundThem
   EXPECT_NE(after.find("icanon"), std::string::npos) << pty::visible(after);
   EXPECT_EQ(after.find("-icanon"), std::string::npos) << pty::visible(after);
   EXPECT_FALSE(session->alternateScreen());
+}
+
+TEST(DeepDirectory, AStartFromThereShowsTheMenuTheDocumentsAndTheListing) {
+  pty::ScratchDisk disk;
+  testing::DeepDirectory deep(disk.path(), 5000);
+  deep.file("MENUFILE.TXT", "1\r\nDeep down,DEEP.EXE\r\n");
+  deep.file("Tarnwick.txt", "The first line down here\r\n");
+  PtyProgram program = pty::shellProgram(disk);
+  program.directory = deep.path().string();
+  auto session = pty::startShell(program);
+  ASSERT_TRUE(pty::answerColourQuestion(*session)) << session->rowText(10);
+  EXPECT_EQ(session->text(11, 35, 9), "Deep down");
+  ASSERT_TRUE(pty::enterDocumentMenu(*session)) << session->rowText(10);
+  ASSERT_TRUE(pty::openReadMe(*session, "The first line down here")) << session->rowText(3);
+  session->send("\x1b");
+  ASSERT_TRUE(pty::documentMenuShown(*session)) << session->rowText(10);
+  ASSERT_TRUE(pty::openFileReader(*session)) << session->rowText(24);
+  ASSERT_TRUE(pty::listDriveC(*session)) << session->rowText(3);
+  // The path line shows the last parts that fit in DOS's 63 characters.
+  EXPECT_EQ(session->text(3, 1, 61),
+            "C:\\...\\DDDDDD~1\\DDDDDD~1\\DDDDDD~1\\DDDDDD~1\\DDDDDD~1\\DDDDDD~1 ");
+  EXPECT_NE(session->rowText(4).find("MENUFILE.TXT"), std::string::npos) << session->rowText(4);
 }
 
 }  // namespace
