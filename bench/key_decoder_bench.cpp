@@ -18,7 +18,7 @@ void decodeAll(benchmark::State& state, const std::string& bytes) {
   for (auto _ : state) {
     decoder.feed(bytes, 0ms);
     while (auto key = decoder.next(0ms)) {
-      benchmark::DoNotOptimize(key->data());
+      benchmark::DoNotOptimize(*key);
       ++keys;
     }
   }

@@ -49,6 +49,16 @@ constexpr ScanCodeName kScanCodeNames[] = {
     {"ShiftTab", scan::kShiftTab},
     {"AltMinus", scan::kAltMinus},
     {"AltEquals", scan::kAltEquals},
+    {"AltHome", scan::kAltHome},
+    {"AltUp", scan::kAltUp},
+    {"AltPgUp", scan::kAltPageUp},
+    {"AltLeft", scan::kAltLeft},
+    {"AltRight", scan::kAltRight},
+    {"AltEnd", scan::kAltEnd},
+    {"AltDown", scan::kAltDown},
+    {"AltPgDn", scan::kAltPageDown},
+    {"AltIns", scan::kAltInsert},
+    {"AltDel", scan::kAltDelete},
 };
 
 // F1 to F12 with each modifier: F1 to F10 have consecutive codes, F11 and F12

@@ -65,6 +65,17 @@ inline constexpr std::uint8_t kCtrlF11 = 0x89;
 inline constexpr std::uint8_t kCtrlF12 = 0x8A;
 inline constexpr std::uint8_t kAltF11 = 0x8B;
 inline constexpr std::uint8_t kAltF12 = 0x8C;
+// Alt with the cursor block, as the PC's enhanced keyboard gives them.
+inline constexpr std::uint8_t kAltHome = 0x97;
+inline constexpr std::uint8_t kAltUp = 0x98;
+inline constexpr std::uint8_t kAltPageUp = 0x99;
+inline constexpr std::uint8_t kAltLeft = 0x9B;
+inline constexpr std::uint8_t kAltRight = 0x9D;
+inline constexpr std::uint8_t kAltEnd = 0x9F;
+inline constexpr std::uint8_t kAltDown = 0xA0;
+inline constexpr std::uint8_t kAltPageDown = 0xA1;
+inline constexpr std::uint8_t kAltInsert = 0xA2;
+inline constexpr std::uint8_t kAltDelete = 0xA3;
 }  // namespace scan
 
 // The key text of a key without a character: character 0, then the scan code.

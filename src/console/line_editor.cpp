@@ -103,6 +103,7 @@ constexpr ExtendedKeys kExtendedKeys[] = {
     {scan::kCtrlHome, scan::kCtrlHome, Edit::Refuse},
     {scan::kAlt1, scan::kAltEquals, Edit::Refuse},
     {scan::kShiftF11, scan::kAltF12, Edit::Refuse},
+    {scan::kAltHome, scan::kAltDelete, Edit::Refuse},
 };
 
 Edit editOf(std::string_view key) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "console/keys.h"
 #include "terminal/key_reader.h"
 
 namespace tarnwick {
@@ -11,6 +12,7 @@ namespace tarnwick {
 namespace {
 
 constexpr std::chrono::milliseconds kLongestEscapeDelay{60000};
+constexpr char kEscapeByte = 0x1B;
 
 }  // namespace
 
@@ -27,8 +29,9 @@ std::chrono::milliseconds escapeDelayFrom(const char* setting) {
   return std::min(std::chrono::milliseconds(milliseconds), kLongestEscapeDelay);
 }
 
-KeyDecoder::KeyDecoder(std::chrono::milliseconds escapeDelay, std::vector<DescribedKey> described)
-    : escapeDelay_(escapeDelay), described_(std::move(described)) {
+KeyDecoder::KeyDecoder(std::chrono::milliseconds escapeDelay, std::vector<DescribedKey> described,
+                       TerminalFamily family)
+    : escapeDelay_(escapeDelay), described_(std::move(described)), family_(family) {
   // Room for a paste's worth of bytes, so that taking them costs no allocation.
   constexpr std::size_t kUsualBytesWaiting = 512;
   buffer_.reserve(kUsualBytesWaiting);
@@ -112,7 +115,7 @@ void KeyDecoder::readString() {
   string_.reset();
 }
 
-std::optional<std::string> KeyDecoder::next(InputTime now) {
+std::optional<KeyCode> KeyDecoder::next(InputTime now) {
   for (;;) {
     if (string_) {
       readString();
@@ -136,29 +139,118 @@ std::optional<std::string> KeyDecoder::next(InputTime now) {
     }
     if (bytes.empty())
       return std::nullopt;
-    KeyReading reading = readKey(bytes, described_);
-    if (reading.kind == KeyReading::Kind::Incomplete) {
+    Reading reading = read(bytes);
+    if (reading.kind == Reading::Kind::Incomplete) {
       if (!late)
         return std::nullopt;
-      reading = readKeyAsItStands(bytes);
+      reading = readAsItStands(bytes);
     }
-    if (reading.kind == KeyReading::Kind::Overlong)
+    if (reading.kind == Reading::Kind::Overlong)
       skipping_ = true;
-    if (reading.kind == KeyReading::Kind::String) {
+    if (reading.kind == Reading::Kind::String) {
       string_ = OpenString{reading.deviceString, reading.eightBit, false, lastArrival_, {}};
       settledEnd_ = 0;
     }
     consume(reading.length);
     if (reading.key != kNoKey)
-      return keyText(reading.key);
+      return reading.key;
   }
+}
+
+std::optional<Keystroke> KeyDecoder::keystrokeOf(std::string_view sequence) const {
+  if (const auto sent = sentKeystroke(sequence, family_))
+    return sent;
+  for (const DescribedKey& described : described_) {
+    if (described.sequence == sequence)
+      return described.key;
+  }
+  return std::nullopt;
+}
+
+KeyDecoder::Reading KeyDecoder::read(std::string_view bytes) const {
+  using Kind = Piece::Kind;
+  const Piece piece = readPiece(bytes);
+  switch (piece.kind) {
+    case Kind::Character:
+      return key(piece.length, typedCharacterKey(piece.value));
+    case Kind::Invalid:
+    case Kind::Cut:
+      return key(piece.length, kNoKey);
+    case Kind::Sequence: {
+      const auto keystroke = keystrokeOf(bytes.substr(0, piece.length));
+      return key(piece.length, keystroke ? pcKey(*keystroke) : kNoKey);
+    }
+    case Kind::EscapeAndCharacter:
+      return readEscapeAndCharacter(bytes.substr(0, piece.length), piece.value);
+    case Kind::EscapeBeforeEscape:
+      return readEscapeBeforeEscape(bytes);
+    case Kind::String:
+      return {Reading::Kind::String, piece.length, kNoKey, piece.deviceString, piece.eightBit};
+    case Kind::Incomplete:
+      return {Reading::Kind::Incomplete, 0, kNoKey};
+    case Kind::Overlong:
+      return {Reading::Kind::Overlong, piece.length, kNoKey};
+  }
+  return key(bytes.size(), kNoKey);
+}
+
+// ESC and a character: a key of its own in the family's table, else Alt with
+// the character where it has an Alt key, else ESC and then the character.
+KeyDecoder::Reading KeyDecoder::readEscapeAndCharacter(std::string_view bytes,
+                                                       char32_t character) const {
+  if (const auto keystroke = keystrokeOf(bytes))
+    return key(bytes.size(), pcKey(*keystroke));
+  if (const KeyCode alt = altCharacterKey(character); alt != kNoKey)
+    return key(bytes.size(), alt);
+  return key(1, key::kEscape);
+}
+
+// ESC before a key's sequence is Alt with that key (rxvt's Alt, and xterm's
+// with metaSendsEscape); ESC before anything else stands alone.
+KeyDecoder::Reading KeyDecoder::readEscapeBeforeEscape(std::string_view bytes) const {
+  const Piece after = readPiece(bytes.substr(1));
+  if (after.kind == Piece::Kind::Incomplete)
+    return {Reading::Kind::Incomplete, 0, kNoKey};
+  if (after.kind == Piece::Kind::Sequence) {
+    if (const auto keystroke = keystrokeOf(bytes.substr(1, after.length))) {
+      if (const KeyCode alt = pcKey({keystroke->named, keystroke->modifiers | kAlt}); alt != kNoKey)
+        return key(1 + after.length, alt);
+    }
+  }
+  return key(1, key::kEscape);
+}
+
+// bytes is an incomplete reading, which reaches to its end, taken as it
+// stands once nothing more came: a lone ESC is ESC, the start of a longer
+// sequence is the key that sends the same bytes, and the rest gives no key.
+KeyDecoder::Reading KeyDecoder::readAsItStands(std::string_view bytes) {
+  if (bytes[0] != kEscapeByte)
+    return key(bytes.size(), kNoKey);
+  if (bytes.size() == 1 || bytes[1] == kEscapeByte || static_cast<unsigned char>(bytes[1]) >= 0x80)
+    return key(1, key::kEscape);
+  if (bytes.size() == 2) {
+    switch (bytes[1]) {
+      case 'O':  // SS3
+      case 'N':  // SS2
+      case 'P':  // DCS
+      case 'X':  // SOS
+        return key(2, altCharacterKey(static_cast<unsigned char>(bytes[1])));
+      case ']':  // OSC
+      case '_':  // APC
+      case '^':  // PM
+        return key(1, key::kEscape);
+      default:
+        break;
+    }
+  }
+  return key(bytes.size(), kNoKey);
 }
 
 bool KeyDecoder::frontIsIncomplete() const {
   const std::string_view bytes = waiting();
   if (bytes.empty())
     return false;
-  return readKey(bytes, described_).kind == KeyReading::Kind::Incomplete;
+  return read(bytes).kind == Reading::Kind::Incomplete;
 }
 
 std::optional<InputTime> KeyDecoder::decideAt() const {

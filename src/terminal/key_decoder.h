@@ -1,7 +1,11 @@
 // Key decoding: the bytes a terminal sends as the console's keys (console/keys.h).
 // Pure: bytes in, keys out, and the time passed in by the caller, so that a
 // lone ESC can be told from the start of a sequence. Escape sequences are read
-// whole by their grammar (CSI, SS3), whatever terminal sent them. Strings
+// whole by their grammar (key_reader.h), whatever terminal sent them, and
+// named by the key table (key_table.h), then by the terminal's description.
+// ESC with a character that has an Alt key (a letter, a digit, '-', '=') is
+// Alt with it; ESC before a key's sequence is Alt with that key; ESC before
+// any other key is ESC and then that key. Strings
 // (OSC, DCS, APC, PM, SOS: the terminal's replies) give no key; the payload of
 // the last DCS string is kept for the caller, who may have asked the terminal
 // a question (takeDeviceReply).
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include "terminal/key_names.h"
+#include "terminal/key_table.h"
 
 namespace tarnwick {
 
@@ -46,9 +51,11 @@ std::chrono::milliseconds escapeDelayFrom(const char* setting);
 class KeyDecoder {
  public:
   // described: sequences of the terminal's own description, read when the
-  // built-in families do not know a sequence.
+  // key table does not know a sequence. family: the family of the TERM in
+  // use, which settles what a sequence two families send means.
   explicit KeyDecoder(std::chrono::milliseconds escapeDelay = kDefaultEscapeDelay,
-                      std::vector<DescribedKey> described = {});
+                      std::vector<DescribedKey> described = {},
+                      TerminalFamily family = TerminalFamily::Common);
 
   // Takes bytes that arrived at this moment.
   void feed(std::string_view bytes, InputTime now);
@@ -56,7 +63,7 @@ class KeyDecoder {
   // keys yet. Bytes that may still be the start of a longer sequence wait
   // until the escape delay has passed since the last bytes arrived; then they
   // are read as they stand (a lone ESC is ESC).
-  std::optional<std::string> next(InputTime now);
+  std::optional<KeyCode> next(InputTime now);
   // While bytes wait for the rest of a sequence: the moment at which next()
   // reads them as they stand.
   std::optional<InputTime> decideAt() const;
@@ -79,6 +86,24 @@ class KeyDecoder {
     std::string payload;
   };
 
+  // What the bytes at the front make.
+  struct Reading {
+    enum class Kind : std::uint8_t { Complete, Incomplete, Overlong, String };
+    Kind kind = Kind::Complete;
+    std::size_t length = 0;
+    KeyCode key = kNoKey;
+    bool deviceString = false;
+    bool eightBit = false;
+  };
+  static Reading key(std::size_t length, KeyCode code) {
+    return {Reading::Kind::Complete, length, code};
+  }
+  Reading read(std::string_view bytes) const;
+  Reading readEscapeAndCharacter(std::string_view bytes, char32_t character) const;
+  Reading readEscapeBeforeEscape(std::string_view bytes) const;
+  static Reading readAsItStands(std::string_view bytes);
+  std::optional<Keystroke> keystrokeOf(std::string_view sequence) const;
+
   void readString();
   InputTime stringDeadline() const;
   std::string_view waiting() const;
@@ -88,6 +113,7 @@ class KeyDecoder {
 
   std::chrono::milliseconds escapeDelay_;
   std::vector<DescribedKey> described_;
+  TerminalFamily family_;
   std::string buffer_;
   std::size_t start_ = 0;
   InputTime lastArrival_{};

@@ -1,37 +1,43 @@
-// Reads the bytes at the front of a terminal's input as one key: escape
-// sequences whole by their grammar (CSI: ESC [, parameter bytes 0x30-0x3F,
-// intermediates 0x20-0x2F, a final byte 0x40-0x7E; SS3: ESC O), ESC with a
-// character, and UTF-8 characters; and the strings terminals send (OSC, DCS,
+// The grammar of a terminal's input: finds where the piece at the front of
+// the bytes ends, and what kind of piece it is, without naming any key (the
+// key table does that). The pieces: UTF-8 characters; ESC with a character;
+// control sequences (CSI: ESC [, parameter bytes 0x30-0x3F, intermediates
+// 0x20-0x2F, a final byte 0x40-0x7E); SS3 (ESC O, parameters, a final byte)
+// and SS2 (ESC N and a character); and the strings terminals send (OSC, DCS,
 // APC, PM, SOS: ESC ], ESC P, ESC _, ESC ^, ESC X or their 8-bit forms, up to
-// ST or BEL), which are no keys. Knows nothing of time: what may be the start
-// of something longer is incomplete, and the caller decides when it stands as
-// it is.
+// ST or BEL). Knows nothing of time: what may be the start of something
+// longer is incomplete, and the caller decides when it stands as it is.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
-
-#include "terminal/key_names.h"
 
 namespace tarnwick {
 
-struct KeyReading {
+struct Piece {
   enum class Kind : std::uint8_t {
-    Complete,    // length bytes make the key (kNoKey: bytes that make none)
-    Incomplete,  // the bytes may be the start of a longer key
-    Overlong,    // a sequence too long to keep: length bytes of it so far
-    String,      // length bytes introduce a string; scanString reads the rest
+    Character,           // a UTF-8 character, value
+    Invalid,             // bytes that make no character
+    EscapeBeforeEscape,  // ESC, then another ESC: length 1
+    EscapeAndCharacter,  // ESC and a character, value
+    Sequence,            // a whole CSI, SS3 or SS2 sequence
+    Cut,                 // a sequence cut short by a byte that cannot stand in it
+    String,              // the introducer of a string; scanString reads the rest
+    Incomplete,          // the bytes may be the start of a longer piece
+    Overlong,            // a sequence too long to keep: length bytes of it so far
   };
-  Kind kind = Kind::Complete;
+  Kind kind = Kind::Invalid;
   std::size_t length = 0;
-  KeyCode key = kNoKey;
+  char32_t value = 0;
   // For a string: whether it is a DCS string (a device's reply), and whether
   // it was introduced by an 8-bit control, so that the 8-bit ST ends it.
   bool deviceString = false;
   bool eightBit = false;
 };
+
+// The piece at the front of bytes, which is not empty.
+Piece readPiece(std::string_view bytes);
 
 // The bytes of a string after its introducer, as far as they came.
 struct StringScan {
@@ -50,15 +56,6 @@ struct StringScan {
 // and the ESC is read anew. A trailing ESC may still start ST: it is not
 // counted as read.
 StringScan scanString(std::string_view bytes, bool eightBit);
-
-// bytes is not empty. described: the terminal description's sequences, for
-// complete sequences the built-in families do not know.
-KeyReading readKey(std::string_view bytes, std::span<const DescribedKey> described);
-// An incomplete reading (which reaches to the end of bytes) taken as it
-// stands, once nothing more came: a lone ESC is ESC; ESC O, ESC N, ESC P and
-// ESC X are Alt with that letter; ESC ], ESC _ and ESC ^ are ESC and then the
-// character; the rest gives no key.
-KeyReading readKeyAsItStands(std::string_view bytes);
 
 // Bytes that go on an overlong sequence, and those that end it.
 bool continuesSequence(char c);

@@ -60,8 +60,8 @@ class RealTerminal : public Terminal {
 
   void reenterProgramMode();
   bool readInput();
-  std::optional<std::string> nextKey();
-  bool keyCounts(const std::string& key) const;
+  std::optional<KeyCode> nextKey();
+  bool keyCounts(KeyCode key) const;
   bool havePendingKey();
   void takeNewSize();
   void suspend();
@@ -78,7 +78,7 @@ class RealTerminal : public Terminal {
   SignalWatch signals_;
   KeyDecoder decoder_;
   // A key that counts, decoded while waiting for input, not yet taken.
-  std::optional<std::string> pending_;
+  std::optional<KeyCode> pending_;
   TerminalSize size_;
   // Drawing: the screen last given, kept to draw again after a resize or a
   // stop, and what the terminal shows.
@@ -98,11 +98,12 @@ bool RealTerminal::start(std::string& whyNot) {
     whyNot = std::string("cannot watch signals: ") + std::strerror(errno);
     return false;
   }
-  decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), describedKeys());
+  const char* type = std::getenv("TERM");
+  decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), describedKeys(),
+                        terminalFamilyOf(type == nullptr ? "" : type));
   const TerminalCapabilities capabilities = capabilitiesFromTerminfo();
   display_ = Display(capabilities, colourDepthFor(describedColourCount()));
   programModes_ = programModesFrom(foundModes_);
-  const char* type = std::getenv("TERM");
   modeTexts_ = programModeTexts(type == nullptr ? "" : type, std::getenv("TMUX") != nullptr);
   leaving_ = leavingText(capabilities) + modeTexts_.leave;
   beep_ = beepText();
@@ -238,13 +239,13 @@ bool RealTerminal::screenSeen() const {
 
 // While the request to enlarge the terminal shows, keys were typed at a
 // screen nobody could see: only Ctrl+C, the break, still counts.
-bool RealTerminal::keyCounts(const std::string& key) const {
-  return screenSeen() || key == characterKey(key::kCtrlC);
+bool RealTerminal::keyCounts(KeyCode key) const {
+  return screenSeen() || key == key::kCtrlC;
 }
 
 // The next key from what waits in the decoder and what the terminal has
 // sent; never waits.
-std::optional<std::string> RealTerminal::nextKey() {
+std::optional<KeyCode> RealTerminal::nextKey() {
   for (;;) {
     // The rest of a sequence may be there already: read it before the
     // decoder decides that what waits stands alone.
@@ -264,11 +265,11 @@ bool RealTerminal::havePendingKey() {
   if (pending_ && !keyCounts(*pending_))
     pending_.reset();
   while (!pending_) {
-    std::optional<std::string> key = nextKey();
+    const std::optional<KeyCode> key = nextKey();
     if (!key)
       return false;
     if (keyCounts(*key))
-      pending_ = std::move(key);
+      pending_ = key;
   }
   return true;
 }
@@ -307,7 +308,8 @@ std::optional<std::string> RealTerminal::takeKey() {
   actOnSignals();
   if (!havePendingKey())
     return std::nullopt;
-  return std::exchange(pending_, std::nullopt);
+  // Keys are codes up to here; the console takes them as its key texts.
+  return keyText(*std::exchange(pending_, std::nullopt));
 }
 
 void RealTerminal::beep() {

@@ -60,6 +60,9 @@ TEST(KeyNames, NameTheKeysThePcGivesThem) {
       {"<Alt0>", extendedKey(0x81)},
       {"<AltMinus>", extendedKey(0x82)},
       {"<AltEquals>", extendedKey(0x83)},
+      {"<AltHome>", extendedKey(0x97)},
+      {"<AltUp>", extendedKey(0x98)},
+      {"<AltDel>", extendedKey(0xA3)},
   };
   for (const NamedCase& c : cases) {
     EXPECT_EQ(keyNamed(c.name), c.key) << c.name;
@@ -94,8 +97,8 @@ TEST(KeyNames, EveryKeyWithANameIsFoundByIt) {
     EXPECT_EQ(keyNamed(name), key) << code;
   }
   // Shift+Tab, 26 Alt letters, 12 Alt digits and signs, 48 function keys,
-  // 10 cursor keys and 6 with Ctrl.
-  EXPECT_EQ(namedScanCodes, 1 + 26 + 12 + 48 + 10 + 6);
+  // 10 cursor keys, 6 with Ctrl and 10 with Alt.
+  EXPECT_EQ(namedScanCodes, 1 + 26 + 12 + 48 + 10 + 6 + 10);
 }
 
 TEST(KeyNames, TextsThatAreNoKeyHaveNoName) {

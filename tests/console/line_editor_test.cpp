@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"BeepingKeys",
                  "a<Up><Down><PgUp><PgDn><CtrlHome><CtrlPgDn><ShiftTab><AltQ><AltM>"
                  "<Alt1><Alt0><ShiftF1><CtrlF5><AltF10><ShiftF11><CtrlF12><AltF12>"
-                 "<^G><^L><30><31>b",
-                 "ab", "ab", 21},
+                 "<AltMinus><AltEquals><AltUp><AltHome><AltDel><^G><^L><30><31>b",
+                 "ab", "ab", 26},
         EditCase{"IgnoredKeys", "a<F1><F10><F11><F12><LF><^T><28><29><CtrlPgUp>b", "ab", "ab"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,6 @@
-// Fuzzes the key decoder on arbitrary terminal bytes. Every key must be one
-// character other than 0, or character 0 and a scan code of a PC key the
-// console knows; bytes without ESC give no key of the second kind; no byte
+// Fuzzes the key decoder on arbitrary terminal bytes. Every key must be a
+// character code other than 0, or the scan code of a PC key the console
+// knows; bytes without ESC give no key of the second kind; no byte
 // gives more than one key. The same bytes give the same keys whether they
 // come at once or in pieces within the escape delay, and once the delay has
 // passed nothing is left waiting. A control sequence is never typed: ESC [,
@@ -24,6 +24,9 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kDelay = kDefaultEscapeDelay;
 
+// The family of terminal the bytes are read for, chosen by the input.
+TerminalFamily family = TerminalFamily::Common;
+
 void require(bool condition) {
   if (!condition)
     std::abort();
@@ -44,8 +47,12 @@ bool isKnownScanCode(std::uint8_t code) {
       {scan::kLeft, scan::kLeft},
       {scan::kRight, scan::kRight},
       {scan::kEnd, scan::kAltF10},
-      {scan::kCtrlLeft, scan::kAlt0},
+      {scan::kCtrlLeft, scan::kAltEquals},
       {scan::kCtrlPageUp, scan::kAltF12},
+      {scan::kAltHome, scan::kAltPageUp},
+      {scan::kAltLeft, scan::kAltLeft},
+      {scan::kAltRight, scan::kAltRight},
+      {scan::kAltEnd, scan::kAltDelete},
   };
   for (const Range& range : kKnown) {
     if (code >= range.first && code <= range.last)
@@ -54,12 +61,15 @@ bool isKnownScanCode(std::uint8_t code) {
   return false;
 }
 
-void checkKey(const std::string& key) {
-  if (isExtendedKey(key)) {
-    require(isKnownScanCode(static_cast<std::uint8_t>(key[1])));
-  } else {
-    require(key.size() == 1 && key[0] != '\0');
-  }
+bool isExtended(KeyCode key) {
+  return (key & kExtended) != 0;
+}
+
+void checkKey(KeyCode key) {
+  if (isExtended(key))
+    require(key < 2 * kExtended && isKnownScanCode(static_cast<std::uint8_t>(key & 0xFF)));
+  else
+    require(key != kNoKey && key <= 0xFF);
 }
 
 // A small generator of piece sizes and gaps, seeded by the input.
@@ -71,20 +81,20 @@ struct Picker {
   }
 };
 
-void take(KeyDecoder& decoder, InputTime now, std::vector<std::string>& keys) {
+void take(KeyDecoder& decoder, InputTime now, std::vector<KeyCode>& keys) {
   while (auto key = decoder.next(now))
     keys.push_back(*key);
 }
 
 // Waits out the escape delay and an unterminated string's longest wait.
-void takeTheRest(KeyDecoder& decoder, InputTime now, std::vector<std::string>& keys) {
+void takeTheRest(KeyDecoder& decoder, InputTime now, std::vector<KeyCode>& keys) {
   take(decoder, now + kDelay, keys);
   take(decoder, now + kLongestStringWait, keys);
 }
 
-std::vector<std::string> keysAtOnce(std::string_view bytes) {
-  KeyDecoder decoder;
-  std::vector<std::string> keys;
+std::vector<KeyCode> keysAtOnce(std::string_view bytes) {
+  KeyDecoder decoder(kDelay, {}, family);
+  std::vector<KeyCode> keys;
   decoder.feed(bytes, 0ms);
   take(decoder, 0ms, keys);
   takeTheRest(decoder, 0ms, keys);
@@ -94,11 +104,10 @@ std::vector<std::string> keysAtOnce(std::string_view bytes) {
 // Feeds the bytes in pieces, asking for keys after each, with gaps between
 // pieces below gapLimit, then waits out the delay; checks that nothing is
 // left. span: how long the pieces took to come.
-std::vector<std::string> keysInPieces(std::string_view bytes, Picker picker,
-                                      std::chrono::milliseconds gapLimit,
-                                      InputTime* span = nullptr) {
-  KeyDecoder decoder;
-  std::vector<std::string> keys;
+std::vector<KeyCode> keysInPieces(std::string_view bytes, Picker picker,
+                                  std::chrono::milliseconds gapLimit, InputTime* span = nullptr) {
+  KeyDecoder decoder(kDelay, {}, family);
+  std::vector<KeyCode> keys;
   InputTime now{};
   while (!bytes.empty()) {
     const std::size_t length = 1 + picker.below(static_cast<std::uint32_t>(bytes.size()));
@@ -119,8 +128,7 @@ std::vector<std::string> keysInPieces(std::string_view bytes, Picker picker,
 
 // ESC [, the input as parameter and intermediate bytes (without rxvt's '$',
 // which ends a sequence after a number), a final byte, then z. With no
-// parameters, M (a mouse report, three bytes follow) and [ (the Linux
-// console's keys, one byte follows) would take the z.
+// parameters, [ (the Linux console's keys, one byte follows) would take the z.
 std::string controlSequenceOf(std::string_view bytes) {
   std::string sequence = "\x1b[";
   for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
@@ -128,7 +136,7 @@ std::string controlSequenceOf(std::string_view bytes) {
     sequence += c == '$' ? '#' : c;
   }
   char final = static_cast<char>(0x40 + (static_cast<unsigned char>(bytes.back()) % 0x3F));
-  if (sequence.size() == 2 && (final == 'M' || final == '['))
+  if (sequence.size() == 2 && final == '[')
     final = 'A';
   sequence += final;
   sequence += 'z';
@@ -157,34 +165,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2)
     return 0;
   Picker picker{static_cast<std::uint32_t>(data[0]) << 8 | data[1]};
+  constexpr TerminalFamily kFamilies[] = {TerminalFamily::Common, TerminalFamily::St,
+                                          TerminalFamily::LinuxConsole};
+  family = kFamilies[picker.below(std::size(kFamilies))];
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
   if (bytes.empty())
     return 0;
 
-  const std::vector<std::string> atOnce = keysAtOnce(bytes);
+  const std::vector<KeyCode> atOnce = keysAtOnce(bytes);
   require(atOnce.size() <= bytes.size());
   const bool anyEscape = bytes.find('\x1b') != std::string_view::npos;
-  for (const std::string& key : atOnce) {
+  for (const KeyCode key : atOnce) {
     checkKey(key);
-    require(anyEscape || !isExtendedKey(key));
+    require(anyEscape || !isExtended(key));
   }
 
   // An unterminated string is given up after its longest wait, which pieces
   // may take longer than.
   InputTime span{};
-  const std::vector<std::string> inPieces = keysInPieces(bytes, picker, kDelay, &span);
+  const std::vector<KeyCode> inPieces = keysInPieces(bytes, picker, kDelay, &span);
   require(span >= kLongestStringWait || inPieces == atOnce);
-  for (const std::string& key : keysInPieces(bytes, picker, 3 * kDelay))
+  for (const KeyCode key : keysInPieces(bytes, picker, 3 * kDelay))
     checkKey(key);
 
-  const std::vector<std::string> sequenceKeys =
-      keysInPieces(controlSequenceOf(bytes), picker, kDelay);
-  require(!sequenceKeys.empty() && sequenceKeys.back() == "z");
+  const std::vector<KeyCode> sequenceKeys = keysInPieces(controlSequenceOf(bytes), picker, kDelay);
+  require(!sequenceKeys.empty() && sequenceKeys.back() == 'z');
   require(sequenceKeys.size() <= 2);
   if (sequenceKeys.size() == 2)
-    require(isExtendedKey(sequenceKeys.front()));
+    require(isExtended(sequenceKeys.front()));
 
-  const std::vector<std::string> stringKeys = keysInPieces(stringOf(bytes), picker, kDelay);
-  require(stringKeys.size() == 1 && stringKeys.front() == "z");
+  const std::vector<KeyCode> stringKeys = keysInPieces(stringOf(bytes), picker, kDelay);
+  require(stringKeys.size() == 1 && stringKeys.front() == 'z');
   return 0;
 }

@@ -1,5 +1,6 @@
-// The key decoder: the bytes each family of terminals sends against the
-// console's keys, sequences it does not know, and the escape delay.
+// The key decoder: sequences it does not know, strings, ESC with a key, typed
+// characters, the escape delay and the terminal's description. What each
+// family sends is the key table's test.
 #include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -11,56 +12,17 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "decoded_keys.h"
 
 namespace tarnwick {
 namespace {
 
-using namespace std::chrono_literals;
-
-std::string ext(std::uint8_t scanCode) {
-  return extendedKey(scanCode);
-}
-std::string chr(char c) {
-  return characterKey(c);
-}
-std::string chr(unsigned code) {
-  return characterKey(static_cast<char>(code));
-}
-
-// Every key the decoder gives from the bytes, up to the moment given.
-std::vector<std::string> keysUntil(KeyDecoder& decoder, InputTime now) {
-  std::vector<std::string> keys;
-  while (auto key = decoder.next(now))
-    keys.push_back(*key);
-  return keys;
-}
-
-// The keys from bytes that arrive in two pieces, the second 10 ms after the
-// first (within the escape delay), with as long a wait after them as a lone
-// ESC or an unterminated string needs.
-std::vector<std::string> keysSplitAt(std::string_view bytes, std::size_t at) {
-  KeyDecoder decoder;
-  decoder.feed(bytes.substr(0, at), 0ms);
-  std::vector<std::string> keys = keysUntil(decoder, 0ms);
-  decoder.feed(bytes.substr(at), 10ms);
-  for (const InputTime now : {10ms, 10ms + kDefaultEscapeDelay, 10ms + kLongestStringWait}) {
-    for (const std::string& key : keysUntil(decoder, now))
-      keys.push_back(key);
-  }
-  EXPECT_EQ(decoder.bytesWaiting(), 0u);
-  EXPECT_FALSE(decoder.decideAt());
-  return keys;
-}
-
-// The keys from bytes that arrive at once.
-std::vector<std::string> keysOf(std::string_view bytes) {
-  return keysSplitAt(bytes, bytes.size());
-}
+using namespace test;
 
 struct KeyCase {
   const char* what;
   std::string_view bytes;
-  std::vector<std::string> keys;
+  std::vector<KeyCode> keys;
 };
 
 void expectKeys(std::span<const KeyCase> cases) {
@@ -74,157 +36,6 @@ void expectKeysHoweverSplit(std::span<const KeyCase> cases) {
     for (std::size_t at = 0; at <= c.bytes.size(); ++at)
       EXPECT_EQ(keysSplitAt(c.bytes, at), c.keys) << c.what << ", split at " << at;
   }
-}
-
-TEST(KeyDecoder, XtermAndVteCursorAndEditingKeysInBothModes) {
-  const KeyCase cases[] = {
-      {"up", "\x1b[A", {ext(0x48)}},
-      {"down", "\x1b[B", {ext(0x50)}},
-      {"right", "\x1b[C", {ext(0x4D)}},
-      {"left", "\x1b[D", {ext(0x4B)}},
-      {"home", "\x1b[H", {ext(0x47)}},
-      {"end", "\x1b[F", {ext(0x4F)}},
-      {"up in application mode", "\x1bOA", {ext(0x48)}},
-      {"down in application mode", "\x1bOB", {ext(0x50)}},
-      {"right in application mode", "\x1bOC", {ext(0x4D)}},
-      {"left in application mode", "\x1bOD", {ext(0x4B)}},
-      {"home in application mode", "\x1bOH", {ext(0x47)}},
-      {"end in application mode", "\x1bOF", {ext(0x4F)}},
-      {"insert", "\x1b[2~", {ext(0x52)}},
-      {"delete", "\x1b[3~", {ext(0x53)}},
-      {"page up", "\x1b[5~", {ext(0x49)}},
-      {"page down", "\x1b[6~", {ext(0x51)}},
-      {"shift tab", "\x1b[Z", {ext(0x0F)}},
-      {"ctrl left", "\x1b[1;5D", {ext(0x73)}},
-      {"ctrl right", "\x1b[1;5C", {ext(0x74)}},
-      {"ctrl home", "\x1b[1;5H", {ext(0x77)}},
-      {"ctrl end", "\x1b[1;5F", {ext(0x75)}},
-      {"ctrl page up", "\x1b[5;5~", {ext(0x84)}},
-      {"ctrl page down", "\x1b[6;5~", {ext(0x76)}},
-      {"ctrl left in the older form", "\x1b[5D", {ext(0x73)}},
-      {"ctrl left after SS3", "\x1bO5D", {ext(0x73)}},
-      {"an empty first parameter", "\x1b[;5D", {ext(0x73)}},
-      {"a modifier of 1 is none", "\x1b[1;1A", {ext(0x48)}},
-      // Keys the PC has no code for give no key.
-      {"shift home", "\x1b[1;2H", {}},
-      {"ctrl up", "\x1b[1;5A", {}},
-      {"alt left", "\x1b[1;3D", {}},
-      {"ctrl shift left", "\x1b[1;6D", {}},
-      {"meta left", "\x1b[1;9D", {}},
-      {"shift delete", "\x1b[3;2~", {}},
-      {"ctrl insert", "\x1b[2;5~", {}},
-  };
-  expectKeys(cases);
-}
-
-TEST(KeyDecoder, XtermFunctionKeysWithEveryModifier) {
-  const KeyCase cases[] = {
-      {"F1", "\x1bOP", {ext(0x3B)}},
-      {"F2", "\x1bOQ", {ext(0x3C)}},
-      {"F3", "\x1bOR", {ext(0x3D)}},
-      {"F4", "\x1bOS", {ext(0x3E)}},
-      {"F5", "\x1b[15~", {ext(0x3F)}},
-      {"F6", "\x1b[17~", {ext(0x40)}},
-      {"F7", "\x1b[18~", {ext(0x41)}},
-      {"F8", "\x1b[19~", {ext(0x42)}},
-      {"F9", "\x1b[20~", {ext(0x43)}},
-      {"F10", "\x1b[21~", {ext(0x44)}},
-      {"F11", "\x1b[23~", {ext(0x85)}},
-      {"F12", "\x1b[24~", {ext(0x86)}},
-      {"F1 after CSI", "\x1b[P", {ext(0x3B)}},
-      {"shift F1", "\x1b[1;2P", {ext(0x54)}},
-      {"shift F1 after SS3", "\x1bO2P", {ext(0x54)}},
-      {"shift F5", "\x1b[15;2~", {ext(0x58)}},
-      {"shift F10", "\x1b[21;2~", {ext(0x5D)}},
-      {"shift F11", "\x1b[23;2~", {ext(0x87)}},
-      {"shift F12", "\x1b[24;2~", {ext(0x88)}},
-      {"ctrl F1", "\x1b[1;5P", {ext(0x5E)}},
-      {"ctrl F4", "\x1b[1;5S", {ext(0x61)}},
-      {"ctrl F10", "\x1b[21;5~", {ext(0x67)}},
-      {"ctrl F11", "\x1b[23;5~", {ext(0x89)}},
-      {"ctrl F12", "\x1b[24;5~", {ext(0x8A)}},
-      {"alt F1", "\x1b[1;3P", {ext(0x68)}},
-      {"alt F10", "\x1b[21;3~", {ext(0x71)}},
-      {"alt F11", "\x1b[23;3~", {ext(0x8B)}},
-      {"alt F12", "\x1b[24;3~", {ext(0x8C)}},
-      {"ctrl shift F1 has no PC key", "\x1b[1;6P", {}},
-      {"alt shift F1 has no PC key", "\x1b[1;4P", {}},
-      {"ctrl alt F5 has no PC key", "\x1b[15;7~", {}},
-      {"all three with F5 have no PC key", "\x1b[15;8~", {}},
-  };
-  expectKeys(cases);
-}
-
-TEST(KeyDecoder, TmuxScreenAndLinuxConsoleKeys) {
-  const KeyCase cases[] = {
-      {"home as tmux and screen send it", "\x1b[1~", {ext(0x47)}},
-      {"end as tmux and screen send it", "\x1b[4~", {ext(0x4F)}},
-      {"ctrl home in the numbered form", "\x1b[1;5~", {ext(0x77)}},
-      {"F1 as screen sends it", "\x1b[11~", {ext(0x3B)}},
-      {"console F1", "\x1b[[A", {ext(0x3B)}},
-      {"console F2", "\x1b[[B", {ext(0x3C)}},
-      {"console F3", "\x1b[[C", {ext(0x3D)}},
-      {"console F4", "\x1b[[D", {ext(0x3E)}},
-      {"console F5", "\x1b[[E", {ext(0x3F)}},
-      {"console F6", "\x1b[17~", {ext(0x40)}},
-      {"an unknown console letter", "\x1b[[Z", {}},
-      {"console form cut by a control", "\x1b[[\r", {chr(key::kEnter)}},
-  };
-  expectKeys(cases);
-}
-
-TEST(KeyDecoder, RxvtKeysWithTheirSuffixedModifiers) {
-  const KeyCase cases[] = {
-      {"home", "\x1b[7~", {ext(0x47)}},
-      {"end", "\x1b[8~", {ext(0x4F)}},
-      {"F1", "\x1b[11~", {ext(0x3B)}},
-      {"F4", "\x1b[14~", {ext(0x3E)}},
-      {"ctrl home", "\x1b[7^", {ext(0x77)}},
-      {"ctrl end", "\x1b[8^", {ext(0x75)}},
-      {"ctrl page up", "\x1b[5^", {ext(0x84)}},
-      {"ctrl page down", "\x1b[6^", {ext(0x76)}},
-      {"shift F3", "\x1b[25~", {ext(0x56)}},
-      {"shift F4", "\x1b[26~", {ext(0x57)}},
-      {"shift F5", "\x1b[28~", {ext(0x58)}},
-      {"shift F10", "\x1b[34~", {ext(0x5D)}},
-      {"shift F11", "\x1b[23$", {ext(0x87)}},
-      {"shift F12", "\x1b[24$", {ext(0x88)}},
-      {"ctrl F1", "\x1b[11^", {ext(0x5E)}},
-      {"ctrl F12", "\x1b[24^", {ext(0x8A)}},
-      {"ctrl left", "\x1bOd", {ext(0x73)}},
-      {"ctrl right", "\x1bOc", {ext(0x74)}},
-      // The PC has no code for these.
-      {"shift home", "\x1b[7$", {}},
-      {"shift insert", "\x1b[2$", {}},
-      {"ctrl shift home", "\x1b[7@", {}},
-      {"ctrl shift F1", "\x1b[11@", {}},
-      {"ctrl shift F3", "\x1b[25^", {}},
-      {"ctrl up", "\x1bOa", {}},
-      {"ctrl down", "\x1bOb", {}},
-      {"shift up", "\x1b[a", {}},
-      {"shift left", "\x1b[d", {}},
-      {"a key typed at once after a dollar form", "\x1b[2$x", {chr('x')}},
-  };
-  expectKeys(cases);
-}
-
-TEST(KeyDecoder, ApplicationKeypadAsThePcKeypadReadsIt) {
-  const KeyCase cases[] = {
-      {"enter", "\x1bOM", {chr(key::kEnter)}},
-      {"keypad 7 is home", "\x1bOw", {ext(0x47)}},
-      {"keypad 1 is end", "\x1bOq", {ext(0x4F)}},
-      {"keypad 9 is page up", "\x1bOy", {ext(0x49)}},
-      {"keypad 3 is page down", "\x1bOs", {ext(0x51)}},
-      {"keypad 8 is up", "\x1bOx", {ext(0x48)}},
-      {"keypad 0 is insert", "\x1bOp", {ext(0x52)}},
-      {"keypad point is delete", "\x1bOn", {ext(0x53)}},
-      {"keypad 5 is nothing", "\x1bOu", {}},
-      {"keypad plus", "\x1bOk", {chr('+')}},
-      {"keypad minus", "\x1bOm", {chr('-')}},
-      {"keypad star", "\x1bOj", {chr('*')}},
-      {"keypad slash", "\x1bOo", {chr('/')}},
-  };
-  expectKeys(cases);
 }
 
 TEST(KeyDecoder, SequencesItDoesNotKnowGiveNoKeyAndNeverText) {
@@ -385,15 +196,23 @@ TEST(KeyDecoder, EscapeAndAltKeys) {
       {"alt [ alone is no key", "\x1b[", {}},
       {"alt F1 as escape and F1", "\x1b\x1bOP", {ext(0x68)}},
       {"alt F12 as escape and F12", "\x1b\x1b[24~", {ext(0x8C)}},
-      {"escape before a cursor key stands alone", "\x1b\x1b[D", {chr(key::kEscape), ext(0x4B)}},
+      {"alt minus", "\x1b-", {ext(0x82)}},
+      {"alt equals", "\x1b=", {ext(0x83)}},
       {"escape before alt F1", "\x1b\x1b\x1bOP", {chr(key::kEscape), ext(0x68)}},
-      {"escape with another character is never escape", "\x1b;", {}},
-      {"escape with a non-ASCII letter", "\x1b\xc3\xa9", {}},
-      {"escape with enter", "\x1b\r", {}},
+      {"escape before a sequence with no key", "\x1b\x1b[99~x", {chr(key::kEscape), chr('x')}},
+      {"escape before a key without an alt form", "\x1b\x1bOk", {chr(key::kEscape), chr('+')}},
+      // ESC and a key with no Alt form: both keys, none lost.
+      {"escape with space", "\x1b ", {chr(key::kEscape), chr(' ')}},
+      {"escape with enter", "\x1b\r", {chr(key::kEscape), chr(key::kEnter)}},
+      {"escape with backspace", "\x1b\x7f", {chr(key::kEscape), chr(key::kBackspace)}},
+      {"escape with tab", "\x1b\t", {chr(key::kEscape), chr(key::kTab)}},
+      {"escape with ctrl C", "\x1b\x03", {chr(key::kEscape), chr(key::kCtrlC)}},
+      {"escape with a punctuation mark", "\x1b;", {chr(key::kEscape), chr(';')}},
+      {"escape with a non-ASCII letter", "\x1b\xc3\xa9", {chr(key::kEscape), chr(130u)}},
       {"escape with an invalid byte",
        "\x1b\xff"
        "a",
-       {chr('a')}},
+       {chr(key::kEscape), chr('a')}},
       {"keys after a sequence", "\x1b[Aab", {ext(0x48), chr('a'), chr('b')}},
   };
   expectKeys(cases);
@@ -464,7 +283,7 @@ TEST(KeyDecoder, PiecesAfterTheDelayAreReadOnTheirOwn) {
     std::string_view first;
     std::string_view second;
     bool askedBetween;  // whether next() was asked before the second piece came
-    std::vector<std::string> keys;
+    std::vector<KeyCode> keys;
   };
   const Split splits[] = {
       {"escape, then x", "\x1b", "x", true, {chr(key::kEscape), chr('x')}},
@@ -482,13 +301,13 @@ TEST(KeyDecoder, PiecesAfterTheDelayAreReadOnTheirOwn) {
   for (const Split& split : splits) {
     KeyDecoder decoder;
     decoder.feed(split.first, 0ms);
-    std::vector<std::string> keys;
+    std::vector<KeyCode> keys;
     if (split.askedBetween)
       keys = keysUntil(decoder, 30ms);
     decoder.feed(split.second, 30ms);
-    for (const std::string& key : keysUntil(decoder, 30ms))
+    for (const KeyCode key : keysUntil(decoder, 30ms))
       keys.push_back(key);
-    for (const std::string& key : keysUntil(decoder, 60ms))
+    for (const KeyCode key : keysUntil(decoder, 60ms))
       keys.push_back(key);
     EXPECT_EQ(keys, split.keys) << split.what;
   }
@@ -526,32 +345,42 @@ TEST(KeyDecoder, EscapeDelayFromItsSetting) {
 }
 
 TEST(KeyDecoder, TheTerminalsDescriptionAddsSequencesButOverridesNone) {
-  KeyDecoder decoder(kDefaultEscapeDelay, {{"\x1b[99~", ext(0x3B)},
-                                           {"\x1b[A", ext(0x50)},
-                                           {"\x1bOz", chr(key::kEnter)},
-                                           {"\x1b[[Z", ext(0x52)}});
-  decoder.feed("\x1b[99~\x1b[A\x1bOz\x1b[[Z\x1b\x1b[99~", 0ms);
-  const std::vector<std::string> expected = {ext(0x3B), ext(0x48), chr(key::kEnter), ext(0x52),
-                                             ext(0x68)};
+  KeyDecoder decoder(kDefaultEscapeDelay, {{"\x1b[99~", {NamedKey::F1}},
+                                           {"\x1b[A", {NamedKey::Down}},
+                                           {"\x1bOz", {NamedKey::Enter}},
+                                           {"\x1b[[Z", {NamedKey::Insert}},
+                                           {"\x1b[1;2A", {NamedKey::Up, kCtrl}},
+                                           {"\x1b"
+                                            "a",
+                                            {NamedKey::F2}}});
+  decoder.feed(
+      "\x1b[99~\x1b[A\x1bOz\x1b[[Z\x1b\x1b[99~\x1b[1;2A\x1b"
+      "a",
+      0ms);
+  // Under Alt, F1 as the description names it; a row that names no key
+  // still overrides the description.
+  const std::vector<KeyCode> expected = {ext(0x3B), ext(0x48), chr(key::kEnter),
+                                         ext(0x52), ext(0x68), ext(0x3C)};
   EXPECT_EQ(keysUntil(decoder, 0ms), expected);
 }
 
 TEST(KeyDecoder, KeyCapabilitiesNameTheirKeys) {
-  std::vector<std::pair<std::string, std::string>> names;
+  std::vector<std::pair<std::string, KeyCode>> names;
   for (const KeyCapability& capability : keyCapabilities())
-    names.emplace_back(capability.name, capability.key);
-  const std::pair<std::string, std::string> expected[] = {
+    names.emplace_back(capability.name, pcKey(capability.key));
+  const std::pair<std::string, KeyCode> expected[] = {
       {"kcuu1", ext(0x48)}, {"khome", ext(0x47)}, {"kend", ext(0x4F)},  {"kdch1", ext(0x53)},
       {"kcbt", ext(0x0F)},  {"kc1", ext(0x4F)},   {"kent", chr(13u)},   {"kLFT5", ext(0x73)},
       {"kRIT5", ext(0x74)}, {"kHOM5", ext(0x77)}, {"kEND5", ext(0x75)}, {"kNXT5", ext(0x76)},
       {"kPRV5", ext(0x84)}, {"kf1", ext(0x3B)},   {"kf10", ext(0x44)},  {"kf11", ext(0x85)},
       {"kf12", ext(0x86)},  {"kf13", ext(0x54)},  {"kf24", ext(0x88)},  {"kf25", ext(0x5E)},
-      {"kf36", ext(0x8A)},  {"kf49", ext(0x68)},  {"kf58", ext(0x71)},  {"kf60", ext(0x8C)},
+      {"kf36", ext(0x8A)},  {"kf37", ext(0x5E)},  {"kf48", ext(0x8A)},  {"kf49", ext(0x68)},
+      {"kf58", ext(0x71)},  {"kf60", ext(0x8C)},
   };
   for (const auto& pair : expected) {
     EXPECT_NE(std::find(names.begin(), names.end(), pair), names.end()) << pair.first;
   }
-  for (const char* absent : {"kf37", "kf48", "kf61"}) {
+  for (const char* absent : {"kf0", "kf61"}) {
     EXPECT_EQ(std::find_if(names.begin(), names.end(),
                            [&](const auto& named) { return named.first == absent; }),
               names.end())
