@@ -20,7 +20,7 @@ bool needsReset(const std::optional<TerminalPen>& from, const TerminalPen& to) {
   if (!from)
     return true;
   return (from->bold && !to.bold) || (from->blink && !to.blink) || (from->reverse && !to.reverse) ||
-         (from->foreground >= 0 && to.foreground < 0) ||
+         (from->underline && !to.underline) || (from->foreground >= 0 && to.foreground < 0) ||
          (from->background >= 0 && to.background < 0);
 }
 
@@ -29,6 +29,7 @@ struct PenChange {
   bool bold;
   bool blink;
   bool reverse;
+  bool underline;
   bool foreground;
   bool background;
 };
@@ -39,6 +40,7 @@ PenChange changeBetween(const std::optional<TerminalPen>& from, const TerminalPe
           to.bold && (reset || !from->bold),
           to.blink && (reset || !from->blink),
           to.reverse && (reset || !from->reverse),
+          to.underline && (reset || !from->underline),
           to.foreground >= 0 && (reset || from->foreground != to.foreground),
           to.background >= 0 && (reset || from->background != to.background)};
 }
@@ -52,6 +54,8 @@ std::string combinedPenText(const PenChange& change, const TerminalPen& to) {
     parameters.push_back("1");
   if (change.blink)
     parameters.push_back("5");
+  if (change.underline)
+    parameters.push_back("4");
   if (change.reverse)
     parameters.push_back("7");
   if (change.foreground)
@@ -80,6 +84,8 @@ std::string separatePenText(const PenChange& change, const TerminalPen& to,
     text += capabilities.bold;
   if (change.blink)
     text += capabilities.blink;
+  if (change.underline)
+    text += capabilities.underline;
   if (change.reverse)
     text += capabilities.reverse;
   if (change.foreground && capabilities.foreground)

@@ -21,6 +21,7 @@ struct TerminalCapabilities {
   std::string resetAttributes;
   std::string defaultColours;
   std::string bold, blink, reverse;
+  std::string underline;  // the description's underline, or its bold without one
   std::function<std::string(short)> foreground, background;
   // The attribute and colour sequences are the standard ESC [ ... m forms of
   // a 256-colour terminal: each change of look goes as one combined sequence.

@@ -14,6 +14,22 @@ constexpr short kFixedCubeColours[16] = {16,  19, 34, 37, 124, 127, 130, 248,
 constexpr short kAnsiByPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr short kBright = 8;
+constexpr int kBlue = 1;
+
+// Each dark PC background as attributes on a terminal without colours.
+constexpr struct {
+  bool reverse;
+  bool underline;
+} kBackgroundAttributes[8] = {
+    {false, false},  // black
+    {false, false},  // blue: the bars and the entries, dark as black
+    {true, false},   // green: the wallpaper
+    {true, false},   // cyan
+    {true, true},    // red: the highlight in colour
+    {true, true},    // magenta
+    {true, true},    // brown: the highlight in monochrome
+    {true, false},   // white: the pages
+};
 
 short ansiColour(int pcColour) {
   const short dark = kAnsiByPcColour[pcColour & 7];
@@ -45,6 +61,12 @@ TerminalColour foregroundColour(int pcColour, ColourDepth depth) {
       break;
   }
   return {0, pcColour >= 8};
+}
+
+AttributeLook attributesWithoutColours(int foreground, int background) {
+  const auto& shown = kBackgroundAttributes[background & 7];
+  return {(foreground & 15) >= kBright, shown.underline || (foreground & 7) == kBlue,
+          shown.reverse};
 }
 
 short backgroundColour(int pcColour, ColourDepth depth) {

@@ -27,4 +27,20 @@ TerminalColour foregroundColour(int pcColour, ColourDepth depth);
 // eight-colour terminal a bright background shows as its dark form.
 short backgroundColour(int pcColour, ColourDepth depth);
 
+// How a PC foreground and background show on a terminal without colours (or
+// with fewer than eight): by attributes alone, chosen so that the looks the
+// shell puts side by side stay apart. The screen's own colours and a black
+// background are plain, a light background is reversed, and red, magenta
+// and brown (the backgrounds of the highlighted entry in colour and in
+// monochrome) are reversed and underlined; a bright foreground is bold, and
+// a blue one underlined, as the PC's monochrome display shows blue.
+struct AttributeLook {
+  bool bold = false;
+  bool underline = false;
+  bool reverse = false;
+
+  bool operator==(const AttributeLook&) const = default;
+};
+AttributeLook attributesWithoutColours(int foreground, int background);
+
 }  // namespace tarnwick

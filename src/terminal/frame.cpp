@@ -71,7 +71,10 @@ TerminalPen penFor(int foreground, int background, bool blink, ColourDepth depth
   pen.bold = shown.bold;
   pen.blink = blink;
   if (depth == ColourDepth::None) {
-    pen.reverse = (background & 7) != 0;
+    const AttributeLook look = attributesWithoutColours(foreground, background);
+    pen.bold = look.bold;
+    pen.underline = look.underline;
+    pen.reverse = look.reverse;
     return pen;
   }
   pen.foreground = shown.number;

@@ -19,6 +19,7 @@ struct TerminalPen {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
+  bool underline = false;
 
   bool operator==(const TerminalPen&) const = default;
 };
@@ -50,8 +51,7 @@ struct TerminalFrame {
 
 // The pen of a PC foreground (0-15), background (0-15) and blink at a colour
 // depth: the nearest fixed colours, bright foregrounds by bold on an
-// eight-colour terminal, and reverse for a coloured background without
-// colours.
+// eight-colour terminal, and attributes alone without colours.
 TerminalPen penFor(int foreground, int background, bool blink, ColourDepth depth);
 
 // The frame of the console's screen in a terminal of this size: the screen

@@ -32,7 +32,7 @@ void keepShorter(std::string& best, std::string candidate) {
 
 bool erasable(const TerminalCell& cell, const TerminalCapabilities& capabilities) {
   const TerminalPen& pen = cell.pen;
-  if (cell.glyph != U' ' || pen.bold || pen.blink || pen.reverse)
+  if (cell.glyph != U' ' || pen.bold || pen.blink || pen.reverse || pen.underline)
     return false;
   return capabilities.erasesInColour || (pen.foreground < 0 && pen.background < 0);
 }

@@ -71,7 +71,8 @@ bool combinesAttributes(int colours) {
       (background == kStandardBackground || background == kPlainBackground);
   return colours >= 256 && standardColours && standardOrAbsent(rawCapability("bold"), "\x1b[1m") &&
          standardOrAbsent(rawCapability("blink"), "\x1b[5m") &&
-         standardOrAbsent(rawCapability("rev"), "\x1b[7m");
+         standardOrAbsent(rawCapability("rev"), "\x1b[7m") &&
+         standardOrAbsent(rawCapability("smul"), "\x1b[4m");
 }
 
 // The shape parameters of the cursor-shape sequence: 0 asks for the
@@ -152,6 +153,8 @@ TerminalCapabilities capabilitiesFromTerminfo() {
   capabilities.bold = capabilityText("bold");
   capabilities.blink = capabilityText("blink");
   capabilities.reverse = capabilityText("rev");
+  const std::string underline = capabilityText("smul");
+  capabilities.underline = underline.empty() ? capabilities.bold : underline;
   const std::string foreground = rawCapability("setaf");
   if (!foreground.empty()) {
     capabilities.foreground = [foreground](short colour) {

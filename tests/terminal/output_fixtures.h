@@ -42,6 +42,7 @@ inline TerminalCapabilities xtermCapabilities() {
   c.bold = csi("1m");
   c.blink = csi("5m");
   c.reverse = csi("7m");
+  c.underline = csi("4m");
   c.foreground = [](short colour) { return csi("38;5;" + std::to_string(colour) + "m"); };
   c.background = [](short colour) { return csi("48;5;" + std::to_string(colour) + "m"); };
   c.combinedAttributes = true;

@@ -300,6 +300,8 @@ ShownCell PtySession::cell(int row, int column) const {
   result.background = colourNumber(shown.bg, false);
   result.blink = shown.attrs.blink != 0;
   result.bold = shown.attrs.bold != 0;
+  result.reverse = shown.attrs.reverse != 0;
+  result.underline = shown.attrs.underline != 0;
   return result;
 }
 

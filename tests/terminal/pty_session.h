@@ -71,6 +71,8 @@ struct ShownCell {
   int background = 0;
   bool blink = false;
   bool bold = false;
+  bool reverse = false;
+  bool underline = false;
 };
 inline constexpr int kDefaultColour = -1;
 

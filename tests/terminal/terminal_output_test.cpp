@@ -87,6 +87,7 @@ class EmulatedTerminal {
     cell.pen.bold = shown.attrs.bold != 0;
     cell.pen.blink = shown.attrs.blink != 0;
     cell.pen.reverse = shown.attrs.reverse != 0;
+    cell.pen.underline = shown.attrs.underline != 0;
     return cell;
   }
 

@@ -229,6 +229,34 @@ TEST_F(ProgramTest, AStartedProgramFindsTheTerminalAndSignalsAsTheShellFoundThem
   EXPECT_FALSE(session->alternateScreen());
 }
 
+// A terminal without colours shows the highlight by attributes: reversed
+// and underlined, where the other entries are plain and the wallpaper is
+// reversed alone; SPACE moves it.
+TEST_F(ProgramTest, WithoutColoursTheHighlightShowsAndMoves) {
+  writeFile("MENUFILE.TXT", "1\r\nSecond,SECOND.EXE\r\n");
+  PtyProgram program;
+  program.argv = {TARNWICK_BINARY};
+  program.directory = directory_.path().string();
+  program.environment = {"TERM=vt100", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+  auto session = pty::startShell(program);
+  session->send("Y\r");
+  ASSERT_TRUE(menuShown(*session)) << session->rowText(10);
+  const auto highlighted = [&](int row) {
+    const pty::ShownCell cell = session->cell(row, 36);
+    return cell.reverse && cell.underline;
+  };
+  const auto plain = [&](int row) {
+    const pty::ShownCell cell = session->cell(row, 36);
+    return !cell.reverse && !cell.underline;
+  };
+  EXPECT_TRUE(session->waitUntil([&] { return highlighted(10) && plain(11); }));
+  const pty::ShownCell wallpaper = session->cell(1, 1);
+  EXPECT_TRUE(wallpaper.reverse && !wallpaper.underline);
+  session->send(" ");
+  EXPECT_TRUE(session->waitUntil([&] { return plain(10) && highlighted(11); }))
+      << session->rowText(11);
+}
+
 TEST(DeepDirectory, AStartFromThereShowsTheMenuTheDocumentsAndTheListing) {
   pty::ScratchDisk disk;
   testing::DeepDirectory deep(disk.path(), 5000);

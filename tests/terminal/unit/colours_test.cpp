@@ -1,4 +1,5 @@
-// PC colours in terminals of 256, 16 and 8 colours.
+// PC colours in terminals of 256, 16 and 8 colours, and as attributes in
+// terminals without colours.
 #include "terminal/colours.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,35 @@ TEST(Colours, BackgroundsByDepthWithBrightBordersDarkOnEightColours) {
     EXPECT_EQ(backgroundColour(row.pc, ColourDepth::Sixteen), row.ansi16);
     EXPECT_EQ(backgroundColour(row.pc, ColourDepth::Eight), row.ansi8);
   }
+}
+
+TEST(Colours, WithoutColoursTheLooksSideBySideStayApart) {
+  struct Look {
+    const char* what;
+    int foreground;
+    int background;
+  };
+  const Look wallpaper{"the wallpaper", 0, 2};
+  const Look bar{"a bar", 14, 1};
+  const Look entry{"an entry", 2, 9};
+  const Look colourHighlight{"the highlight in colour", 3, 12};
+  const Look monoHighlight{"the highlight in monochrome", 1, 14};
+  const Look monoEntry{"an entry left in monochrome", 14, 1};
+  const Look shadow{"the shadow", 1, 0};
+  const Look screen{"the screen's own colours", 7, 0};
+  const auto shown = [](const Look& look) {
+    return attributesWithoutColours(look.foreground, look.background);
+  };
+  const std::pair<Look, Look> apart[] = {
+      {colourHighlight, entry},   {colourHighlight, wallpaper}, {monoHighlight, monoEntry},
+      {monoHighlight, wallpaper}, {shadow, wallpaper},          {bar, wallpaper},
+      {entry, wallpaper},
+  };
+  for (const auto& [one, other] : apart)
+    EXPECT_NE(shown(one), shown(other)) << one.what << " and " << other.what;
+  // The colour answer looks like the monochrome one.
+  EXPECT_EQ(shown(colourHighlight), shown(monoHighlight));
+  EXPECT_EQ(shown(screen), AttributeLook{});
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ TEST(Frame, PensFollowTheColourDepth) {
       {15, 1, k256, {231, 19, false, false, false}},
       {6, 4, ColourDepth::Sixteen, {3, 1, false, false, false}},
       {9, 6, ColourDepth::Eight, {4, 3, true, false, false}},
-      {9, 6, ColourDepth::None, {-1, -1, true, false, true}},
+      {9, 6, ColourDepth::None, {-1, -1, true, false, true, true}},
+      {0, 2, ColourDepth::None, {-1, -1, false, false, true, false}},
       {7, 0, ColourDepth::None, {-1, -1, false, false, false}},
   };
   for (const PenCase& c : cases) {
