@@ -33,8 +33,10 @@ inline TerminalCapabilities xtermCapabilities() {
   c.cursorUp = csiCount('A');
   c.cursorDown = csiCount('B');
   c.cursorRightOne = csi("C");
-  c.cursorLeftOne = "\b";
-  c.carriageReturn = "\r";
+  // Appended, not assigned: GCC 12's Release build misreads the assignment
+  // of a one-character literal as an overlapping copy (-Wrestrict).
+  c.cursorLeftOne.push_back('\b');
+  c.carriageReturn.push_back('\r');
   c.clearScreen = csi("H") + csi("2J");
   c.clearToLineEnd = csi("K");
   c.resetAttributes = "\x1b(B" + csi("m");

@@ -93,8 +93,11 @@ void appendGlyphs(std::string& out, const ShownScreen& screen, int row) {
     if (from <= to) {
       // Each glyph at its column's own position, whatever the font's advance.
       std::string positions;
-      for (int c = from; c <= to; ++c)
-        positions += (c == from ? "" : " ") + number((c - 1) * kCellWidth);
+      for (int c = from; c <= to; ++c) {
+        if (c != from)
+          positions += ' ';
+        positions += number((c - 1) * kCellWidth);
+      }
       out += "<text x=\"" + positions + "\" y=\"" + number((row - 1) * kCellHeight + kBaseline) +
              "\" fill=\"" + colourValue(first.foreground, true) + "\"" +
              (first.bold ? " font-weight=\"bold\"" : "") + ">";
