@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <utility>
+
 #include "base/failure.h"
 #include "console/line_editor.h"
 #include "console/line_value.h"
@@ -22,7 +24,8 @@ void requireInRange(int value, int first, int last) {
 
 }  // namespace
 
-Console::Console(Terminal& terminal) : terminal_(terminal) {}
+Console::Console(Terminal& terminal, std::function<Clock::time_point()> now)
+    : terminal_(terminal), now_(std::move(now)) {}
 
 void Console::clearScreen() {
   rules::clearScreen(screen_);
@@ -64,11 +67,21 @@ std::string Console::pollKey() {
 }
 
 std::string Console::waitForKey() {
+  if (std::optional<std::string> key = terminal_.takeKey()) {
+    if (now_() - currentAt_ >= kLongestUnshownWork)
+      show();
+    else
+      keysUnshown_ = true;
+    return *key;
+  }
   show();
   for (;;) {
     terminal_.waitForInput();
-    if (auto key = terminal_.takeKey())
+    if (std::optional<std::string> key = terminal_.takeKey()) {
+      // The time spent waiting showed a screen that was up to date.
+      currentAt_ = now_();
       return *key;
+    }
   }
 }
 
@@ -102,7 +115,7 @@ std::string Console::typeLine() {
       case LineEditor::Outcome::Editing:
         break;
       case LineEditor::Outcome::Beep:
-        terminal_.beep();
+        ring();
         break;
       case LineEditor::Outcome::Entered:
         return editor.line();
@@ -131,6 +144,9 @@ void Console::pause(std::chrono::milliseconds duration) {
 void Console::show() {
   terminal_.show(screen_);
   screen_.writtenRows = 0;
+  currentAt_ = now_();
+  keysUnshown_ = false;
+  rungSinceShow_ = false;
 }
 
 void Console::handOverTerminal() {
@@ -140,7 +156,17 @@ void Console::handOverTerminal() {
 
 void Console::beep(int times) {
   for (int i = 0; i < times; ++i)
-    terminal_.beep();
+    ring();
+}
+
+// Keys acted on while their screens go unshown ring at most one bell until the
+// next show: a paste that beeps at every key beeps once a frame, not once a
+// key.
+void Console::ring() {
+  if (keysUnshown_ && rungSinceShow_)
+    return;
+  terminal_.beep();
+  rungSinceShow_ = true;
 }
 
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,16 @@ namespace tarnwick {
 
 class Console {
  public:
-  explicit Console(Terminal& terminal);
+  using Clock = std::chrono::steady_clock;
+  // Keys that are already waiting (typed ahead, pasted, a held-down key) are
+  // acted on before the screen is shown again, but the screen goes unshown no
+  // longer than this while the console works through them, so that a long
+  // paste still shows its progress.
+  static constexpr std::chrono::milliseconds kLongestUnshownWork{50};
+
+  // now: the clock the console holds kLongestUnshownWork by; tests give one
+  // of their own.
+  explicit Console(Terminal& terminal, std::function<Clock::time_point()> now = Clock::now);
 
   // All 25 rows become spaces in the current colours; cursor (1, 1).
   void clearScreen();
@@ -33,8 +43,13 @@ class Console {
 
   // The waiting key, taken from the queue, or the empty text; never waits.
   std::string pollKey();
-  // Shows the screen and blocks until a key is waiting, then takes it. This is
-  // the shell's wait for a key: no CPU is used while nothing is typed.
+  // The shell's wait for a key: takes the next key, blocking without using
+  // CPU while none is typed. A key that is waiting already is handed out at
+  // once, the screen shown first only when kLongestUnshownWork has passed
+  // since it last was; otherwise the screen is shown before the wait. So a
+  // burst of keys is drawn once, and only frames nobody could see are left
+  // out. While keys are handed out unshown, at most one beep sounds per
+  // screen shown.
   std::string waitForKey();
   // Throws away every key typed so far.
   void discardKeys();
@@ -65,10 +80,19 @@ class Console {
   // One line typed from an empty start, up to and including ENTER.
   std::string typeLine();
   void beep(int times);
+  void ring();
 
   Terminal& terminal_;
+  std::function<Clock::time_point()> now_;
   Screen screen_;
   bool textModeSet_ = false;
+  // When the screen was last shown, or the shell last stopped waiting with
+  // the shown screen up to date: where the unshown work started.
+  Clock::time_point currentAt_{};
+  // A key has been handed out since the last show without the screen shown.
+  bool keysUnshown_ = false;
+  // A beep has sounded since the last show.
+  bool rungSinceShow_ = false;
 };
 
 }  // namespace tarnwick

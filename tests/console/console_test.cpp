@@ -122,7 +122,7 @@ TEST_F(ConsoleTest, ResetTextModeClearsOnlyTheFirstTime) {
 
 TEST_F(ConsoleTest, PollKeyNeverWaits) {
   EXPECT_EQ(console.pollKey(), "");
-  terminal.type({"a", extendedKey(scan::kF1)});
+  terminal.typeAhead({"a", extendedKey(scan::kF1)});
   EXPECT_EQ(console.pollKey(), "a");
   EXPECT_EQ(console.pollKey(), extendedKey(scan::kF1));
   EXPECT_EQ(console.pollKey(), "");
@@ -154,14 +154,14 @@ TEST_F(ConsoleTest, AShowTellsTheRowsWrittenSinceTheLast) {
 }
 
 TEST_F(ConsoleTest, DiscardKeysEmptiesTheQueue) {
-  terminal.typeText("abc");
+  terminal.typeAhead({"a", "b", "c"});
   console.discardKeys();
   EXPECT_EQ(terminal.waitingKeys(), 0u);
 }
 
 TEST_F(ConsoleTest, PauseShowsTheScreenAndKeepsKeys) {
   console.printText("title");
-  terminal.typeText("k");
+  terminal.typeAhead({"k"});
   console.pause(std::chrono::milliseconds(1000));
   ASSERT_EQ(terminal.pauses.size(), 1u);
   EXPECT_EQ(terminal.pauses[0], std::chrono::milliseconds(1000));
@@ -178,6 +178,81 @@ TEST(KeysTest, AltLettersFollowTheKeyboardRows) {
                         Case{'Z', 0x2C}, Case{'m', 0x32}, Case{'1', 0}, Case{';', 0}}) {
     EXPECT_EQ(altLetterScanCode(c.letter), c.scanCode) << c.letter;
   }
+}
+
+// Keys already waiting are acted on before the screen is shown again. The
+// console's clock is the test's, and every wait for input takes a second of
+// it, as a person types after looking at the screen.
+class TypeAheadTest : public ::testing::Test {
+ protected:
+  class SlowTypist : public ScriptedTerminal {
+   public:
+    explicit SlowTypist(Console::Clock::time_point& now) : now_(now) {}
+    void waitForInput() override {
+      now_ += std::chrono::seconds(1);
+      ScriptedTerminal::waitForInput();
+    }
+
+   private:
+    Console::Clock::time_point& now_;
+  };
+
+  Console::Clock::time_point now{std::chrono::hours(1)};
+  SlowTypist terminal{now};
+  Console console{terminal, [this] { return now; }};
+};
+
+TEST_F(TypeAheadTest, PastedKeysAreActedOnBeforeTheScreenIsShownAgain) {
+  terminal.type({"x"});
+  terminal.typeAhead({"a", "b", "c"});
+  EXPECT_EQ(console.waitForKey(), "x");
+  EXPECT_EQ(console.waitForKey(), "a");  // shown, then the paste arrives
+  console.printText("a");
+  // The second spent waiting showed a screen that was up to date.
+  EXPECT_EQ(console.waitForKey(), "b");
+  console.printText("b");
+  EXPECT_EQ(console.waitForKey(), "c");
+  console.printText("c");
+  EXPECT_EQ(terminal.shows, 2);
+  EXPECT_THROW(console.waitForKey(), ScriptEnded);
+  EXPECT_EQ(terminal.shows, 3);
+  EXPECT_EQ(terminal.lastShown, console.screen());
+}
+
+TEST_F(TypeAheadTest, TheScreenGoesUnshownNoLongerThanTheLongestUnshownWork) {
+  console.show();
+  terminal.typeAhead({"a", "b", "c", "d"});
+  console.waitForKey();
+  now += Console::kLongestUnshownWork - std::chrono::milliseconds(1);
+  console.printText("a");
+  console.waitForKey();
+  EXPECT_EQ(terminal.shows, 1);
+  now += std::chrono::milliseconds(1);
+  console.printText("b");
+  console.waitForKey();
+  EXPECT_EQ(terminal.shows, 2);
+  EXPECT_EQ(terminal.lastShown, console.screen());
+  // Counted again from that show.
+  now += Console::kLongestUnshownWork - std::chrono::milliseconds(1);
+  console.waitForKey();
+  EXPECT_EQ(terminal.shows, 2);
+}
+
+TEST_F(TypeAheadTest, KeysActedOnUnshownRingOneBellAShow) {
+  console.show();
+  console.printText("\a\a");
+  EXPECT_EQ(terminal.beeps, 2) << "bells with the screen shown ring as they come";
+  console.show();
+  terminal.typeAhead({"a", "b", "c", "d"});
+  for (int key = 1; key <= 4; ++key) {
+    console.waitForKey();
+    console.printText("\a");
+    if (key == 2)
+      now += Console::kLongestUnshownWork;
+  }
+  // a and b ring once before c's show, c and d once after it.
+  EXPECT_EQ(terminal.shows, 3);
+  EXPECT_EQ(terminal.beeps, 4);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // and Ctrl+C.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "base/failure.h"
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/line_editor.h"
 #include "support/key_script.h"
 #include "support/scripted_terminal.h"
@@ -55,6 +58,18 @@ TEST_P(EditKeyTest, ShowsTheLineAndReturnsItsValue) {
   EXPECT_EQ(trimmedRow(screen(), 1), c.shown);
   EXPECT_EQ(terminal.beeps, c.beeps);
   EXPECT_EQ(terminal.waitingKeys(), 0u);
+}
+
+// Pasted, the keys leave the same line and value, and ring at most once for
+// the one screen shown after them.
+TEST_P(EditKeyTest, PastedGiveTheSameLineAndValue) {
+  const EditCase& c = GetParam();
+  std::vector<std::string> keys = keysOf(c.keys);
+  keys.push_back(key_text::kEnter);
+  terminal.typeAhead(keys);
+  EXPECT_EQ(console.readLine("", false), c.value);
+  EXPECT_EQ(trimmedRow(screen(), 1), c.shown);
+  EXPECT_EQ(terminal.beeps, std::min(c.beeps, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,7 +243,7 @@ TEST_F(ReadLineTest, CharactersAfterAClosingQuoteAreTypedAgain) {
 }
 
 TEST_F(ReadLineTest, CtrlCDiscardsWaitingKeysAndBreaks) {
-  type("ab<^C>more keys<Enter>");
+  terminal.typeAhead(keysOf("ab<^C>more keys<Enter>"));
   try {
     console.readLine("", false);
     FAIL() << "Ctrl+C did not break";

@@ -39,14 +39,14 @@ TEST(EndOnFailure, StartsANewLineUnlessInColumnOne) {
 
 TEST(EndOnFailure, DiscardsTypedAheadKeysThenWaitsForOne) {
   Scenario scenario;
-  scenario.terminal.type({"a", "b"});
+  scenario.terminal.typeAhead({"a", "b"});
   EXPECT_THROW(endOnFailure(scenario.shell(), kNotFound), ScriptEnded);
   EXPECT_EQ(scenario.terminal.waitingKeys(), 0u);
   ASSERT_EQ(scenario.terminal.pauses.size(), 1u);
   EXPECT_EQ(scenario.terminal.pauses.front(), scenario.shell().endingPause);
 
   Scenario later;
-  later.terminal.type({"a"});
+  later.terminal.typeAhead({"a"});
   later.terminal.typeLater("k");
   EXPECT_EQ(endOnFailure(later.shell(), kNotFound).status, 1);
 }

@@ -47,8 +47,16 @@ class RoundsTerminal : public ScriptedTerminal {
     const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     if (!deepestFrames.empty())
       deepestFrames.back() = std::min(deepestFrames.back(), frame);
-    if (waitingKeys() > 0)
-      return;
+    if (waitingKeys() == 0)
+      typeNext();
+    ScriptedTerminal::waitForInput();
+  }
+
+  std::vector<std::size_t> heapInUse;
+  std::vector<std::uintptr_t> deepestFrames;
+
+ private:
+  void typeNext() {
     if (!answered_) {
       type({"N", key_text::kEnter});
       answered_ = true;
@@ -65,10 +73,6 @@ class RoundsTerminal : public ScriptedTerminal {
     key_ = (key_ + 1) % kRound.size();
   }
 
-  std::vector<std::size_t> heapInUse;
-  std::vector<std::uintptr_t> deepestFrames;
-
- private:
   bool answered_ = false;
   int round_ = 0;
   std::size_t key_ = 0;

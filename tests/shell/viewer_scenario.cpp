@@ -7,8 +7,9 @@
 
 namespace tarnwick::testing {
 
-void PictureTerminal::group(std::vector<std::string> keys, std::function<void()> before) {
-  groups_.push_back(Group{std::move(keys), std::move(before)});
+void PictureTerminal::group(std::vector<std::string> keys, std::function<void()> before,
+                            bool pasted) {
+  groups_.push_back(Group{std::move(keys), std::move(before), pasted});
 }
 
 void PictureTerminal::waitForInput() {
@@ -22,7 +23,9 @@ void PictureTerminal::waitForInput() {
     groups_.pop_front();
     if (next.before)
       next.before();
-    for (std::string& key : next.keys)
+    if (next.pasted)
+      typeAhead(next.keys);
+    for (std::string& key : next.pasted ? std::vector<std::string>() : next.keys)
       typeKey(std::move(key));
   }
   ScriptedTerminal::waitForInput();

@@ -19,10 +19,12 @@ namespace tarnwick::testing {
 
 // Keys handed out a group at a time: when the shell waits and the group is
 // used up, the screen is kept as a picture and the next group is queued
-// (after its action, if it has one). After the last group the run ends.
+// (after its action, if it has one), its keys typed one at a time or pasted.
+// After the last group the run ends.
 class PictureTerminal : public ScriptedTerminal {
  public:
-  void group(std::vector<std::string> keys, std::function<void()> before = {});
+  void group(std::vector<std::string> keys, std::function<void()> before = {},
+             bool pasted = false);
   void waitForInput() override;
   void show(const Screen& screen) override;
 
@@ -35,6 +37,7 @@ class PictureTerminal : public ScriptedTerminal {
   struct Group {
     std::vector<std::string> keys;
     std::function<void()> before;
+    bool pasted;
   };
   std::deque<Group> groups_;
   bool started_ = false;
@@ -52,6 +55,10 @@ class ViewerScenario {
   // One group of keys; its picture is the screen once the shell waits again.
   void then(std::vector<std::string> keys, std::function<void()> before = {}) {
     terminal.group(std::move(keys), std::move(before));
+  }
+  // One group of keys that arrive all at once, as a paste.
+  void thenPasted(std::vector<std::string> keys) {
+    terminal.group(std::move(keys), {}, true);
   }
   // Each character of the text as one key, then ENTER, as one group.
   void thenLine(std::string_view text);

@@ -187,5 +187,27 @@ TEST(Viewer, OtherKeysAtAKeyWaitDoNothing) {
   EXPECT_EQ(pageRows(scenario.picture(2)), expectedPage(1, 14));
 }
 
+// Pasted keys are acted on before the screen is drawn again: the paste ends
+// on the screen its last key leads to, past a chunk's wait message, with far
+// fewer shows than the same keys typed one at a time.
+TEST(Viewer, APasteEndsOnTheScreenItsLastKeyLeadsTo) {
+  std::vector<std::string> paste;
+  for (int page = 1; page <= 17; ++page)
+    paste.insert(paste.end(), {"x", key_text::kSpace, extendedKey(scan::kDown)});
+  ViewerScenario typed;
+  ViewerScenario pasted;
+  for (ViewerScenario* scenario : {&typed, &pasted}) {
+    scenario->writeFile("Tarnwick.txt", numberedLines(400));
+    scenario->then(openDocumentMenuEntry(1));
+  }
+  typed.then(paste);
+  pasted.thenPasted(paste);
+  typed.run();
+  pasted.run();
+  EXPECT_EQ(pageRows(pasted.last()), expectedPage(229, 14));
+  EXPECT_EQ(pasted.last(), typed.last());
+  EXPECT_LT(pasted.terminal.shows + 40, typed.terminal.shows);
+}
+
 }  // namespace
 }  // namespace tarnwick::testing

@@ -7,12 +7,24 @@ namespace tarnwick {
 
 void ScriptedTerminal::type(std::initializer_list<std::string> keys) {
   for (const std::string& k : keys)
-    keys_.push_back(k);
+    typeKey(k);
 }
 
 void ScriptedTerminal::typeText(std::string_view text) {
   for (char c : text)
-    keys_.push_back(std::string(1, c));
+    typeKey(std::string(1, c));
+}
+
+void ScriptedTerminal::typeKey(std::string key) {
+  keys_.push_back({std::move(key), false});
+}
+
+void ScriptedTerminal::typeAhead(const std::vector<std::string>& keys) {
+  const bool atOnce = keys_.size() == arrived_;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    keys_.push_back({keys[i], atOnce || i > 0});
+  if (atOnce)
+    arrived_ = keys_.size();
 }
 
 // A real terminal looks only at the rows marked written, so a row that
@@ -30,15 +42,22 @@ void ScriptedTerminal::show(const Screen& screen) {
   ++shows;
 }
 
+// The next key, and every key typed ahead with it, arrives.
 void ScriptedTerminal::waitForInput() {
+  if (arrived_ > 0)
+    return;
   if (keys_.empty())
     throw ScriptEnded{};
+  arrived_ = 1;
+  while (arrived_ < keys_.size() && keys_[arrived_].withKeyBefore)
+    ++arrived_;
 }
 
 std::optional<std::string> ScriptedTerminal::takeKey() {
-  if (keys_.empty())
+  if (arrived_ == 0)
     return std::nullopt;
-  std::string k = std::move(keys_.front());
+  --arrived_;
+  std::string k = std::move(keys_.front().key);
   keys_.pop_front();
   return k;
 }

@@ -1,7 +1,10 @@
-// ScriptedTerminal: a Terminal for tests. Keys come from a queue, every show
-// and beep is recorded, pauses are instant; a show with a changed row that is
-// not marked written throws std::logic_error. When the shell waits for a key and
-// the queue is empty, the wait throws ScriptEnded, which ends a scenario.
+// ScriptedTerminal: a Terminal for tests. Keys come from a queue as a person
+// types them: each typed key arrives when the shell waits for input with no
+// key waiting, that is once it has shown the screen; keys typed ahead arrive
+// together, as a paste does. Every show and beep is recorded, pauses are
+// instant; a show with a changed row that is not marked written throws
+// std::logic_error. When the shell waits for a key and the queue is empty,
+// the wait throws ScriptEnded, which ends a scenario.
 #pragma once
 
 #include <chrono>
@@ -18,11 +21,16 @@ struct ScriptEnded {};
 
 class ScriptedTerminal : public Terminal {
  public:
-  // Queues keys: each string is one key in the console's key form.
+  // Queues keys typed one at a time: each string is one key in the
+  // console's key form.
   void type(std::initializer_list<std::string> keys);
-  // Queues every character of text as one key each.
+  // Queues every character of text as one key typed.
   void typeText(std::string_view text);
-  void typeKey(std::string key) { keys_.push_back(std::move(key)); }
+  void typeKey(std::string key);
+  // Queues keys that are all waiting at once, as a paste or keys typed ahead
+  // of the shell: at once when nothing else is queued, else when the shell
+  // next waits for input after the keys queued before them.
+  void typeAhead(const std::vector<std::string>& keys);
 
   void show(const Screen& screen) override;
   void waitForInput() override;
@@ -32,6 +40,7 @@ class ScriptedTerminal : public Terminal {
   void restore() override { ++restores; }
   void actOnSignals() override {}
 
+  // The keys queued and not yet taken, waiting or still to be typed.
   std::size_t waitingKeys() const { return keys_.size(); }
 
   // What the terminal was shown: the last screen, how many shows, and the
@@ -44,7 +53,13 @@ class ScriptedTerminal : public Terminal {
   int restores = 0;
 
  private:
-  std::deque<std::string> keys_;
+  struct QueuedKey {
+    std::string key;
+    bool withKeyBefore = false;  // arrives together with the key before it
+  };
+  std::deque<QueuedKey> keys_;
+  // How many keys at the front of the queue are waiting now.
+  std::size_t arrived_ = 0;
 };
 
 }  // namespace tarnwick
