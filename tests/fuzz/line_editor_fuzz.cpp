@@ -6,7 +6,8 @@
 // stops on a multiple of 8. Then the whole readLine on a scripted
 // terminal, from any cursor place and after any short prompt, the keys ending
 // in ESC and ENTER: every screen shown keeps the cursor on the screen (column
-// 81 being a pending wrap), and the value returned holds at most 255 bytes.
+// 81 being a pending wrap), the value returned holds at most 255 bytes, and
+// the keys pasted give the same value and screen as typed one at a time.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -167,27 +168,54 @@ ReadLineInput readLineInputOf(std::string_view bytes) {
   return input;
 }
 
-void fuzzReadLine(std::string_view bytes) {
-  if (bytes.size() < kHeaderBytes)
-    return;
-  const ReadLineInput input = readLineInputOf(bytes);
+// What one readLine gave: its value, or that it broke, and the screen.
+struct ReadLineResult {
+  std::string value;
+  bool broke = false;
+  Screen screen;
+};
+
+ReadLineResult readLineOf(const ReadLineInput& input, bool pasted) {
   CheckingTerminal terminal;
-  for (std::string& key : keysOf(input.keys))
-    terminal.typeKey(std::move(key));
+  std::vector<std::string> keys = keysOf(input.keys);
   // ESC empties the line and ENTER takes the empty value, so readLine ends.
-  terminal.type({characterKey(key::kEscape), characterKey(key::kEnter)});
+  keys.push_back(characterKey(key::kEscape));
+  keys.push_back(characterKey(key::kEnter));
+  if (pasted) {
+    terminal.typeAhead(keys);
+  } else {
+    for (std::string& key : keys)
+      terminal.typeKey(std::move(key));
+  }
   Console console(terminal);
   console.screen().row = input.row;
   console.screen().column = input.column;
+  ReadLineResult result;
   try {
-    const std::string value = console.readLine(input.prompt, input.questionMark);
-    require(value.size() <= kMaxLength);
+    result.value = console.readLine(input.prompt, input.questionMark);
+    require(result.value.size() <= kMaxLength);
   } catch (const Failure& failure) {
     require(failure.message() == failure_text::kBreak);
+    result.broke = true;
   } catch (const ScriptEnded&) {
     std::abort();
   }
   checkCursorOnScreen(console.screen());
+  result.screen = console.screen();
+  return result;
+}
+
+// The keys typed one at a time and the same keys pasted give the same value
+// and the same screen.
+void fuzzReadLine(std::string_view bytes) {
+  if (bytes.size() < kHeaderBytes)
+    return;
+  const ReadLineInput input = readLineInputOf(bytes);
+  const ReadLineResult typed = readLineOf(input, false);
+  const ReadLineResult pasted = readLineOf(input, true);
+  require(typed.value == pasted.value && typed.broke == pasted.broke);
+  require(typed.screen.cells == pasted.screen.cells && typed.screen.row == pasted.screen.row &&
+          typed.screen.column == pasted.screen.column);
 }
 
 }  // namespace
