@@ -26,8 +26,9 @@ namespace tarnwick {
 
 namespace {
 
-// Bytes read from the terminal at a time; a paste waits in the decoder.
-constexpr std::size_t kReadBytes = 256;
+// Bytes read from the terminal at a time: a paste is read in few system calls
+// and waits in the decoder.
+constexpr std::size_t kReadBytes = 4096;
 // Reading stops while this much waits undecoded, so that a flood of input
 // costs no more memory than this.
 constexpr std::size_t kMostBytesWaiting = 4096;

@@ -44,6 +44,9 @@ volatile sig_atomic_t g_ending = 0;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_suspend = 0;
 volatile sig_atomic_t g_continued = 0;
+// Set after any of the flags above and before the wake: while it is clear,
+// the pipe is empty and there is no news, so a look costs no system call.
+volatile sig_atomic_t g_recorded = 0;
 int g_terminalFd = -1;
 termios g_foundModes;
 constexpr std::size_t kCrashResetCapacity = 256;
@@ -83,6 +86,7 @@ void recordSignal(int signal) {
     case Watch::Crash:
       break;
   }
+  g_recorded = 1;
   wake();
   errno = savedErrno;
 }
@@ -162,6 +166,8 @@ bool SignalWatch::noteFoundState() {
   g_resized = 0;
   g_suspend = 0;
   g_continued = 0;
+  // The first look empties whatever an earlier watch left in the pipe.
+  g_recorded = 1;
   return true;
 }
 
@@ -193,11 +199,18 @@ int SignalWatch::wakeDescriptor() const {
 }
 
 SignalNews SignalWatch::take() {
-  // Empty the pipe first: a signal that comes after this writes to it again.
+  SignalNews news;
+  news.ending = g_ending;
+  // Looked at for every key taken: nothing recorded since the last look is
+  // the common case.
+  if (g_recorded == 0)
+    return news;
+  // Clear the mark and empty the pipe first: a signal that comes after this
+  // marks and writes again.
+  g_recorded = 0;
   char drained[64];
   while (read(g_wakePipe[0], drained, sizeof drained) > 0) {
   }
-  SignalNews news;
   news.ending = g_ending;
   news.resized = takeFlag(g_resized);
   news.suspend = takeFlag(g_suspend);
