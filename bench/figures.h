@@ -48,9 +48,25 @@ enum class Measure {
   ZeroDocumentCpuMs,
   ZeroDocumentPeakKiB,
   ZeroDocumentSigtermMs,
-  MenuKeyLatencyMs,  // key to the last byte of its answer: SPACE; dialog, whiptail: DOWN
-  PageKeyLatencyMs,  // the same for SPACE in the viewer, 14 lines; less: SPACE, 24 lines
-  PageKeyBytes,      // the answer to that SPACE
+  MenuKeyLatencyMs,    // key to the last byte of its answer: SPACE; dialog, whiptail: DOWN
+  PageKeyLatencyMs,    // the same for SPACE in the viewer, 14 lines; less: SPACE, 24 lines
+  PageKeyBytes,        // the answer to that SPACE
+  MenuKeyFirstByteMs,  // key to the first byte of its answer, as MenuKeyLatencyMs
+  PageKeyFirstByteMs,  // the same as PageKeyLatencyMs
+  // CPU per key from /proc/PID/schedstat, keys one at a time; less's page and
+  // the floor stand beside both rows.
+  MenuKeyCpuUs,
+  PageKeyCpuUs,
+  MenuBurstCpuUs,  // CPU per SPACE in a burst of them written at once
+  PageBurstCpuUs,
+  // 1 MiB of words pasted: first byte typed to the last byte of the answer,
+  // and the CPU it took.
+  PasteViewerMs,
+  PasteViewerCpuMs,
+  PasteMenuMs,
+  PasteMenuCpuMs,
+  PastePromptMs,
+  PastePromptCpuMs,
 };
 
 class Figures {

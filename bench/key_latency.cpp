@@ -8,6 +8,7 @@
 #include "proc_stats.h"
 #include "pty_session.h"
 #include "screen_checks.h"
+#include "shell_walks.h"
 
 namespace tarnwick::bench {
 
@@ -26,14 +27,6 @@ constexpr int kMenuEntries = 10;
 constexpr const char* kDown = "\x1bOB";
 constexpr const char* kUp = "\x1bOA";
 
-PtyProgram programIn(const std::string& path, const fs::path& directory) {
-  PtyProgram program;
-  program.argv = {path};
-  program.directory = directory.string();
-  program.environment = pty::defaultEnvironment();
-  return program;
-}
-
 void require(bool condition, const std::string& what) {
   if (!condition)
     throw std::runtime_error("key latency: gave up waiting for " + what);
@@ -48,6 +41,7 @@ double milliseconds(std::chrono::nanoseconds span) {
 // counted and ends the run's figures.
 struct TimedKeys {
   std::vector<double> latencies;
+  std::vector<double> firstBytes;
   std::vector<double> bytes;
 };
 
@@ -61,16 +55,10 @@ TimedKeys timeKeys(PtySession& session, std::string_view key,
     const PtySession::Answer answer = session.answerTo(key, kAnswerOver);
     require(answer.bytes > 0, "an answer to a key");
     timed.latencies.push_back(milliseconds(answer.latency));
+    timed.firstBytes.push_back(milliseconds(answer.firstByte));
     timed.bytes.push_back(static_cast<double>(answer.bytes));
   }
   return timed;
-}
-
-// The shell from its start to the full main menu, having answered "Y".
-void startShellToMenu(PtySession& session) {
-  require(session.waitForText(10, 10, "Do you have a color monitor"), "the colour question");
-  session.send("Y\r");
-  require(session.waitUntil([&] { return session.text(25, 4, 5) == "Use <"; }), "the main menu");
 }
 
 // A menu of ten entries that DOWN walks through: at the last entry the keys
@@ -83,6 +71,7 @@ void timeMenuDowns(PtySession& session, Program program, Figures& figures) {
     }
   });
   figures.add(Measure::MenuKeyLatencyMs, program, median(timed.latencies));
+  figures.add(Measure::MenuKeyFirstByteMs, program, median(timed.firstBytes));
 }
 
 PtyProgram menuProgram(const std::string& path, const std::vector<std::string>& options) {
@@ -100,21 +89,19 @@ PtyProgram menuProgram(const std::string& path, const std::vector<std::string>& 
 
 void measureShellMenuKeys(const std::string& tarnwick, const fs::path& disk, Figures& figures) {
   PtySession session(programIn(tarnwick, disk));
-  startShellToMenu(session);
+  walkToMainMenu(session);
   const TimedKeys timed = timeKeys(session, " ");
   figures.add(Measure::MenuKeyLatencyMs, Program::Tarnwick, median(timed.latencies));
+  figures.add(Measure::MenuKeyFirstByteMs, Program::Tarnwick, median(timed.firstBytes));
 }
 
 void measureShellPageKeys(const std::string& tarnwick, const fs::path& disk, Figures& figures) {
   PtySession session(programIn(tarnwick, disk));
-  startShellToMenu(session);
-  session.send("\r");  // Instructions
-  require(session.waitUntil([&] { return screenShows(session, "READ ME!"); }), "the document menu");
-  session.settle(kStartSettled);
-  session.send("\r");  // READ ME!
-  require(session.waitUntil([&] { return session.text(20, 2, 1) == "╚"; }), "the first page");
+  walkToMainMenu(session);
+  walkToFirstPage(session);
   const TimedKeys timed = timeKeys(session, " ");
   figures.add(Measure::PageKeyLatencyMs, Program::Tarnwick, median(timed.latencies));
+  figures.add(Measure::PageKeyFirstByteMs, Program::Tarnwick, median(timed.firstBytes));
   figures.add(Measure::PageKeyBytes, Program::Tarnwick, median(timed.bytes));
 }
 
@@ -143,6 +130,7 @@ void measureLessPageKeys(const std::string& less, const fs::path& document, Figu
   figures.add(Measure::MenuPeakKiB, Program::Less, peakMemoryKiB(session.pid()));
   const TimedKeys timed = timeKeys(session, " ");
   figures.add(Measure::PageKeyLatencyMs, Program::Less, median(timed.latencies));
+  figures.add(Measure::PageKeyFirstByteMs, Program::Less, median(timed.firstBytes));
   figures.add(Measure::PageKeyBytes, Program::Less, median(timed.bytes));
 }
 
@@ -160,6 +148,8 @@ void measureFloorKeys(Figures& figures) {
   const TimedKeys timed = timeKeys(session, "x");
   for (const Measure measure : {Measure::MenuKeyLatencyMs, Measure::PageKeyLatencyMs})
     figures.add(measure, Program::Floor, median(timed.latencies));
+  for (const Measure measure : {Measure::MenuKeyFirstByteMs, Measure::PageKeyFirstByteMs})
+    figures.add(measure, Program::Floor, median(timed.firstBytes));
 }
 
 }  // namespace tarnwick::bench

@@ -48,6 +48,20 @@ double cpuSeconds(pid_t pid) {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+double scheduledCpuMicroseconds(pid_t pid) {
+  std::istringstream fields(procFile(pid, "schedstat"));
+  double nanoseconds = 0;
+  fields >> nanoseconds;
+  return nanoseconds / 1000;
+}
+
+bool sleeping(pid_t pid) {
+  const std::string content = procFile(pid, "stat");
+  const std::size_t nameEnd = content.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < content.size() &&
+         content[nameEnd + 2] == 'S';
+}
+
 double peakMemoryKiB(pid_t pid) {
   return statusKiB(pid, "VmHWM");
 }

@@ -6,8 +6,19 @@
 
 namespace tarnwick::bench {
 
-// utime + stime from /proc/PID/stat, in seconds.
+// utime + stime from /proc/PID/stat, in seconds: counted in clock ticks,
+// which miss short wake-ups.
 double cpuSeconds(pid_t pid);
+
+// The time the scheduler has run the process on a CPU, from
+// /proc/PID/schedstat, in microseconds: exact, also for wake-ups far shorter
+// than a clock tick. The process's main thread, which is all of it for the
+// programs measured.
+double scheduledCpuMicroseconds(pid_t pid);
+
+// True while the process sleeps ('S' in /proc/PID/stat): in a wait for
+// input, for the programs measured.
+bool sleeping(pid_t pid);
 
 // VmHWM from /proc/PID/status, in KiB; 0 when the line is missing. It counts
 // the pages of shared libraries the process has touched.

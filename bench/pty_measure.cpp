@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "figures.h"
+#include "key_cpu.h"
 #include "key_latency.h"
 #include "long_reads.h"
+#include "pastes.h"
 #include "program_runs.h"
 #include "result_table.h"
 #include "scratch_disk.h"
@@ -119,6 +121,11 @@ void measureOneRun(const Options& options, const Disks& disks, Figures& figures)
                          std::chrono::seconds(0), figures);
   }
   measureKeyLatency(options, disks, figures);
+  measureFloorKeyCpu(figures);
+  measureShellKeyCpu(options.tarnwick, disks.menu, disks.large, figures);
+  if (options.less)
+    measureLessKeyCpu(*options.less, disks.large / kDocumentName, figures);
+  measureShellPastes(options.tarnwick, disks.menu, disks.large, figures);
 }
 
 // The long reads of 2 GiB of zeros: three menu files and a document.
@@ -138,6 +145,17 @@ void measureLongReads(const Options& options, const ZeroDisks& zero, Figures& fi
   for (std::size_t i = 0; i < zero.menus.size(); ++i)
     measureZeroMenuFile(options.tarnwick, zero.disks[i], zero.menus[i], figures);
   measureZeroDocument(options.tarnwick, zero.disks.back(), figures);
+}
+
+void printTypedAhead(const Figures& figures) {
+  std::printf(
+      "\nKeys typed ahead: bursts of SPACEs written at once, and 1 MiB of words and single "
+      "spaces pasted, with no line end; medians as above.\n\n");
+  printTypedAheadTable(figures, stdout);
+  std::printf(
+      "\nCPU is the scheduler's account (/proc/PID/schedstat). A burst or a paste is over once "
+      "the last byte is typed and nothing more has come for 200 ms; its time runs from its "
+      "first byte typed to the last byte of the answer, and its last screen is checked.\n");
 }
 
 void printLongReads(const Figures& figures) {
@@ -177,8 +195,11 @@ void printNotes(const Options& options) {
       "comes for 30 ms), the median of %d keys in each run; floor is `stty raw -echo; cat` in "
       "the same pseudo-terminal, answering each key with itself. dialog runs with ESCDELAY=25, "
       "the shell's own escape delay. The viewer's pages are those of the 1 GiB document; less "
-      "pages through it too, and its peak memory in the menu row is at its first page.\n",
-      tickPercent, kOpeningsPerRun, kKeysTimed);
+      "pages through it too, and its peak memory in the menu row is at its first page.\n"
+      "CPU per key: the scheduler's account (/proc/PID/schedstat) over %d keys typed one at a "
+      "time, each once the program has answered the last and sleeps again; less's page stands "
+      "beside both rows, and the floor's key is cat's echo.\n",
+      tickPercent, kOpeningsPerRun, kKeysTimed, kIsolatedKeys);
   if (!options.dialog)
     std::printf("dialog was not measured: bench/run found no dialog (Debian package dialog).\n");
   if (!options.whiptail)
@@ -212,6 +233,7 @@ int main(int argc, char** argv) {
     printHeading(*options);
     printResultTable(figures, stdout);
     printNotes(*options);
+    printTypedAhead(figures);
     printLongReads(figures);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "pty_measure: %s\n", error.what());

@@ -95,19 +95,66 @@ const Row kLatencyRows[] = {
      "key latency in the menu, SPACE (dialog, whiptail: DOWN), ms",
      3,
      Program::Dialog,
-     {TargetKind::AtMostTimesOther, 0.9, "<= 0.9 x dialog"}},
+     {TargetKind::AtMostTimesOther, 0.6, "<= 0.6 x dialog"}},
     {Measure::MenuKeyLatencyMs, "  the same beside whiptail", 3, Program::Whiptail, kNoTarget},
     {Measure::MenuKeyLatencyMs, "  the same beside the floor", 3, Program::Floor, kNoTarget},
     {Measure::PageKeyLatencyMs,
      "page latency in the viewer, SPACE (less: SPACE), ms",
      3,
      Program::Less,
-     {TargetKind::AtMostTimesOther, 1, "<= less"}},
+     {TargetKind::AtMostTimesOther, 0.8, "<= 0.8 x less"}},
     {Measure::PageKeyLatencyMs, "  the same beside the floor", 3, Program::Floor, kNoTarget},
     {Measure::PageKeyBytes, "bytes per page in the viewer (less: per SPACE)", 0, Program::Less,
      kNoTarget},
-    {Measure::MenuPeakKiB, "peak memory in the menu beside less's at its first page, KiB", 0,
+    {Measure::MenuPeakKiB,
+     "peak memory in the menu beside less's at its first page, KiB",
+     0,
+     Program::Less,
+     {TargetKind::AtMostTimesOther, 0.95, "<= 0.95 x less"}},
+    {Measure::MenuKeyFirstByteMs,
+     "first byte of the answer to SPACE in the menu (dialog: DOWN), ms", 3, Program::Dialog,
+     kNoTarget},
+    {Measure::PageKeyFirstByteMs, "first byte of a page in the viewer, SPACE (less: SPACE), ms", 3,
      Program::Less, kNoTarget},
+    {Measure::MenuKeyCpuUs,
+     "CPU per SPACE in the menu, one at a time (less: its page), us",
+     1,
+     Program::Less,
+     {TargetKind::AtMostTimesOther, 1, "<= less's page"}},
+    {Measure::MenuKeyCpuUs, "  the same beside the floor", 1, Program::Floor, kNoTarget},
+    {Measure::PageKeyCpuUs,
+     "CPU per page in the viewer, one at a time (less: SPACE), us",
+     1,
+     Program::Less,
+     {TargetKind::AtMostTimesOther, 1.15, "<= 1.15 x less"}},
+    {Measure::PageKeyCpuUs, "  the same beside the floor", 1, Program::Floor, kNoTarget},
+};
+
+// Keys typed ahead: bursts of SPACEs and pastes of 1 MiB of words, the shell
+// alone.
+const Row kTypedAheadRows[] = {
+    {Measure::MenuBurstCpuUs, "CPU per SPACE in a burst of 1,000,000 in the menu, us", 2,
+     std::nullopt, kNoTarget},
+    {Measure::PageBurstCpuUs, "CPU per page in a burst of 100,000 SPACEs in the viewer, us", 2,
+     std::nullopt, kNoTarget},
+    {Measure::PasteViewerMs,
+     "1 MiB pasted into the viewer, to the last byte of the answer, ms",
+     0,
+     std::nullopt,
+     {TargetKind::AtMost, 3000, "<= 3000"}},
+    {Measure::PasteViewerCpuMs, "  CPU of it, ms", 0, std::nullopt, kNoTarget},
+    {Measure::PasteMenuMs,
+     "1 MiB pasted at the main menu, ms",
+     0,
+     std::nullopt,
+     {TargetKind::AtMost, 500, "<= 500"}},
+    {Measure::PasteMenuCpuMs, "  CPU of it, ms", 0, std::nullopt, kNoTarget},
+    {Measure::PastePromptMs,
+     "1 MiB pasted at the drive prompt, ms",
+     0,
+     std::nullopt,
+     {TargetKind::AtMost, 500, "<= 500"}},
+    {Measure::PastePromptCpuMs, "  CPU of it, ms", 0, std::nullopt, kNoTarget},
 };
 
 constexpr Program kColumns[] = {Program::Tarnwick, Program::Dialog, Program::Whiptail,
@@ -279,6 +326,16 @@ void printLongReadTable(const Figures& figures, std::FILE* out) {
                       formatted(figures.median(row.measure, Program::Tarnwick), row.decimals),
                       row.target.text, verdict(figures, row)});
     }
+  }
+  printShellOnlyTable(body, out);
+}
+
+void printTypedAheadTable(const Figures& figures, std::FILE* out) {
+  std::vector<Cells> body;
+  for (const Row& row : kTypedAheadRows) {
+    body.push_back({row.label,
+                    formatted(figures.median(row.measure, Program::Tarnwick), row.decimals),
+                    row.target.text, verdict(figures, row)});
   }
   printShellOnlyTable(body, out);
 }

@@ -15,4 +15,7 @@ void printResultTable(const Figures& figures, std::FILE* out);
 // The long reads of 2 GiB of zeros, a table of the shell's figures alone.
 void printLongReadTable(const Figures& figures, std::FILE* out);
 
+// Bursts of SPACEs and pastes, a table of the shell's figures alone.
+void printTypedAheadTable(const Figures& figures, std::FILE* out);
+
 }  // namespace tarnwick::bench

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -30,6 +31,14 @@ std::string lineBlock() {
 }
 
 }  // namespace
+
+std::uint64_t shownLineNumber(std::uint64_t line) {
+  static const std::uint64_t linesInBlock = [] {
+    const std::string block = lineBlock();
+    return static_cast<std::uint64_t>(std::count(block.begin(), block.end(), '\n'));
+  }();
+  return (line - 1) % linesInBlock + 1;
+}
 
 fs::path makeMenuDisk(const fs::path& where, int entries) {
   fs::create_directories(where);

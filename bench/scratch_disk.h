@@ -20,6 +20,10 @@ std::filesystem::path makeMenuDisk(const std::filesystem::path& where, int entri
 // on disk so that no write-back disturbs what is measured after it.
 void writeDocument(const std::filesystem::path& file, std::uint64_t bytes);
 
+// The number that line `line` (counted from 1) of such a document shows: the
+// document repeats a block of numbered lines.
+std::uint64_t shownLineNumber(std::uint64_t line);
+
 // Writes these bytes followed by a run of zero bytes of this length, the run
 // as a hole of a sparse file: it takes no disk space, and reading it costs
 // what the host's read of a hole costs.

@@ -23,8 +23,7 @@ namespace tarnwick::testing {
 // After the last group the run ends.
 class PictureTerminal : public ScriptedTerminal {
  public:
-  void group(std::vector<std::string> keys, std::function<void()> before = {},
-             bool pasted = false);
+  void group(std::vector<std::string> keys, std::function<void()> before = {}, bool pasted = false);
   void waitForInput() override;
   void show(const Screen& screen) override;
 
@@ -57,9 +56,7 @@ class ViewerScenario {
     terminal.group(std::move(keys), std::move(before));
   }
   // One group of keys that arrive all at once, as a paste.
-  void thenPasted(std::vector<std::string> keys) {
-    terminal.group(std::move(keys), {}, true);
-  }
+  void thenPasted(std::vector<std::string> keys) { terminal.group(std::move(keys), {}, true); }
   // Each character of the text as one key, then ENTER, as one group.
   void thenLine(std::string_view text);
 

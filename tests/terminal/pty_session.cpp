@@ -220,22 +220,56 @@ void PtySession::settle(std::chrono::milliseconds quiet) {
   }
 }
 
-PtySession::Answer PtySession::answerTo(std::string_view key, std::chrono::milliseconds quiet) {
+PtySession::Answer PtySession::answerTo(std::string_view keys, std::chrono::milliseconds quiet) {
   std::string answer;
   const Clock::time_point typed = Clock::now();
+  Clock::time_point first = typed;
   Clock::time_point last = typed;
-  send(key);
+  Clock::time_point progress = typed;  // the last key written or byte read
   pollfd watched{master_, POLLIN, 0};
-  while (poll(&watched, 1, static_cast<int>(quiet.count())) > 0) {
+  for (;;) {
+    if (!keys.empty()) {
+      const ssize_t written = write(master_, keys.data(), keys.size());
+      if (written > 0) {
+        keys.remove_prefix(static_cast<std::size_t>(written));
+        progress = Clock::now();
+      } else if (written < 0 && errno != EAGAIN && errno != EINTR)
+        throw failure("write to the terminal");
+    }
+    // While keys are left, wait for room for them as well as for output.
+    watched.events = keys.empty() ? POLLIN : POLLIN | POLLOUT;
+    const int ready = poll(&watched, 1, static_cast<int>(quiet.count()));
+    if (ready < 0 && errno == EINTR)
+      continue;
+    if (ready <= 0 && keys.empty())
+      break;
+    if (ready <= 0 && Clock::now() - progress > kPatience)
+      throw failure("the program taking the keys");
+    if ((watched.revents & POLLIN) == 0) {
+      if ((watched.revents & (POLLHUP | POLLERR)) != 0)
+        break;
+      continue;
+    }
     char buffer[4096];
     const ssize_t got = read(master_, buffer, sizeof buffer);
-    if (got <= 0)
+    if (got < 0 && (errno == EAGAIN || errno == EINTR))
+      continue;
+    if (got <= 0) {
+      if (!keys.empty())
+        throw failure("the program taking the keys, which ended");
       break;
+    }
     last = Clock::now();
+    progress = last;
+    if (answer.empty())
+      first = last;
     answer.append(buffer, static_cast<std::size_t>(got));
   }
   feed(answer.data(), answer.size());
-  return {std::chrono::duration_cast<std::chrono::nanoseconds>(last - typed), answer.size()};
+  const auto since = [&](Clock::time_point then) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(then - typed);
+  };
+  return {since(last), since(first), answer.size()};
 }
 
 bool PtySession::waitUntil(const std::function<bool()>& condition,

@@ -88,15 +88,19 @@ class PtySession {
   // Reads output until none has come for this long.
   void settle(std::chrono::milliseconds quiet = 200ms);
 
-  // What a key costs the program: the time from typing it to the last byte
-  // of its answer, and the answer's bytes. The answer is over once nothing
-  // has come for `quiet`; it reaches the terminal emulator only afterwards,
-  // so that emulating it does not count. Call it with the output settled.
+  // What keys cost the program: the time from typing the first to the last
+  // byte of the answer and to its first byte, and the answer's bytes. Keys
+  // of any length (a paste) are written as fast as the program takes them
+  // while its answer is read. The answer is over once every key is written
+  // and nothing has come for `quiet`; it reaches the terminal emulator only
+  // afterwards, so that emulating it does not count. Call it with the output
+  // settled.
   struct Answer {
     std::chrono::nanoseconds latency{0};
+    std::chrono::nanoseconds firstByte{0};
     std::size_t bytes = 0;
   };
-  Answer answerTo(std::string_view key, std::chrono::milliseconds quiet);
+  Answer answerTo(std::string_view keys, std::chrono::milliseconds quiet);
   // Reads output until the condition holds; false when patience runs out.
   bool waitUntil(const std::function<bool()>& condition,
                  std::chrono::milliseconds patience = kPatience);

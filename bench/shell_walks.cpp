@@ -1,0 +1,53 @@
+#include "shell_walks.h"
+
+#include "screen_checks.h"
+
+namespace tarnwick::bench {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view kDrivePrompt = "Type in letter of disk drive or Q to Quit to menu. ? ";
+constexpr auto kSettled = 300ms;
+
+}  // namespace
+
+pty::PtyProgram programIn(const std::string& path, const std::filesystem::path& directory) {
+  pty::PtyProgram program;
+  program.argv = {path};
+  program.directory = directory.string();
+  program.environment = pty::defaultEnvironment();
+  return program;
+}
+
+void walkToMainMenu(pty::PtySession& session) {
+  require(session.waitForText(10, 10, kColourQuestion), session, "the colour question");
+  session.send("Y\r");
+  require(waitForMenu(session, "Instructions"), session, "the main menu");
+}
+
+void walkToFirstPage(pty::PtySession& session) {
+  session.send("\r");  // Instructions
+  require(waitForMenu(session, "READ ME!"), session, "the document menu");
+  session.settle(kSettled);
+  session.send("\r");  // READ ME!
+  require(session.waitUntil([&] { return session.text(20, 2, 1) == "╚"; }), session,
+          "the first page");
+  session.settle(kSettled);
+}
+
+void walkToDrivePrompt(pty::PtySession& session) {
+  session.send("\r");  // Instructions
+  require(waitForMenu(session, "READ ME!"), session, "the document menu");
+  session.settle(kSettled);
+  session.send("   \r");  // FILE READER
+  require(session.waitUntil([&] {
+    return session.text(24, 1, static_cast<int>(kDrivePrompt.size())) == kDrivePrompt &&
+           session.cursorRow() == 24;
+  }),
+          session, "the drive prompt");
+  session.settle(kSettled);
+}
+
+}  // namespace tarnwick::bench

@@ -1,0 +1,25 @@
+// The programs the pseudo-terminal measurements start, and the walks from the
+// shell's start to the screens they measure at: each types the keys a user
+// would and gives up on the run, with what the terminal showed, when its
+// screen does not come.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "pty_session.h"
+
+namespace tarnwick::bench {
+
+// The program at this path in this working directory (empty: this one), in
+// the default environment.
+pty::PtyProgram programIn(const std::string& path, const std::filesystem::path& directory);
+
+// From the start to the full main menu, having answered "Y".
+void walkToMainMenu(pty::PtySession& session);
+// From the main menu to the whole first page of READ ME! (Tarnwick.txt).
+void walkToFirstPage(pty::PtySession& session);
+// From the main menu to the file reader's drive prompt.
+void walkToDrivePrompt(pty::PtySession& session);
+
+}  // namespace tarnwick::bench
