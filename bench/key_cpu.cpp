@@ -63,7 +63,8 @@ void measureShellKeyCpu(const std::string& tarnwick, const fs::path& menuDisk,
     PtySession session(programIn(tarnwick, menuDisk));
     walkToMainMenu(session);
     figures.add(Measure::MenuKeyCpuUs, Program::Tarnwick, cpuPerIsolatedKey(session, " "));
-    figures.add(Measure::MenuBurstCpuUs, Program::Tarnwick, cpuPerBurstKey(session, kMenuBurstKeys));
+    figures.add(Measure::MenuBurstCpuUs, Program::Tarnwick,
+                cpuPerBurstKey(session, kMenuBurstKeys));
     // Ten entries: the highlight ends where the number of SPACEs puts it.
     const int row = 10 + (kIsolatedKeys + kMenuBurstKeys) % 10;
     require(session.waitUntil([&] { return session.cursorRow() == row; }), session,
