@@ -14,6 +14,7 @@
 
 #include "console/keys.h"
 #include "terminal/colours.h"
+#include "terminal/cursor_shape.h"
 #include "terminal/display.h"
 #include "terminal/key_decoder.h"
 #include "terminal/layout.h"
@@ -32,6 +33,12 @@ constexpr std::size_t kReadBytes = 4096;
 // Reading stops while this much waits undecoded, so that a flood of input
 // costs no more memory than this.
 constexpr std::size_t kMostBytesWaiting = 4096;
+
+// How long after the question for the cursor's shape an ending waits for the
+// answer still on its way, which whatever reads the terminal next would
+// otherwise read (a shell would type it). A terminal that gives no answer
+// costs an ending this only within this time of the start.
+constexpr std::chrono::milliseconds kShapeAnswerWait{200};
 
 InputTime inputTimeNow() {
   return std::chrono::duration_cast<InputTime>(std::chrono::steady_clock::now().time_since_epoch());
@@ -60,6 +67,12 @@ class RealTerminal : public Terminal {
   void leaveProgramMode();
 
   void reenterProgramMode();
+  void awaitShapeAnswer();
+  void takeDeviceReply();
+  void updateLeaving();
+  std::string cursorShapeFor(const Screen& screen) const;
+  enum class Input { None, Read, HungUp };
+  Input readWaiting();
   bool readInput();
   std::optional<KeyCode> nextKey();
   bool keyCounts(KeyCode key) const;
@@ -75,6 +88,13 @@ class RealTerminal : public Terminal {
   // Everything leaving sends, the same for every ending: written as it
   // stands by the crash handler too.
   std::string leaving_;
+  TerminalCapabilities capabilities_;
+  // The terminal's own cursor shape, once its answer came; while the
+  // question is unanswered, when it was asked.
+  std::optional<int> ownShape_;
+  std::optional<InputTime> shapeAskedAt_;
+  // The shape sequence sent last, where the shape follows the cursor's cell.
+  std::string shapeShown_;
   std::string beep_;
   SignalWatch signals_;
   KeyDecoder decoder_;
@@ -102,11 +122,11 @@ bool RealTerminal::start(std::string& whyNot) {
   const char* type = std::getenv("TERM");
   decoder_ = KeyDecoder(escapeDelayFrom(std::getenv("ESCDELAY")), describedKeys(),
                         terminalFamilyOf(type == nullptr ? "" : type));
-  const TerminalCapabilities capabilities = capabilitiesFromTerminfo();
-  display_ = Display(capabilities, colourDepthFor(describedColourCount()));
+  capabilities_ = capabilitiesFromTerminfo();
+  display_ = Display(capabilities_, colourDepthFor(describedColourCount()));
   programModes_ = programModesFrom(foundModes_);
   modeTexts_ = programModeTexts(type == nullptr ? "" : type, std::getenv("TMUX") != nullptr);
-  leaving_ = leavingText(capabilities) + modeTexts_.leave;
+  leaving_ = leavingText(capabilities_) + modeTexts_.leave();
   beep_ = beepText();
   size_ = terminalSize(streams_.fd, describedSize());
   display_.resize(size_.rows, size_.columns);
@@ -121,6 +141,48 @@ bool RealTerminal::start(std::string& whyNot) {
 void RealTerminal::enterProgramMode() {
   tcsetattr(streams_.fd, TCSADRAIN, &programModes_);
   write(modeTexts_.enter);
+  shapeShown_ = modeTexts_.shape.underline;
+  if (modeTexts_.shape.asked)
+    shapeAskedAt_ = inputTimeNow();
+}
+
+// Gives the crash handler and every later ending the terminal's own cursor
+// shape, once it is known.
+void RealTerminal::updateLeaving() {
+  const std::string ownShape = ownShape_ ? cursorShapeSequence(*ownShape_) : std::string();
+  leaving_ = leavingText(capabilities_) + modeTexts_.leave(ownShape);
+  signals_.setCrashReset(leaving_);
+}
+
+// The answer to the question for the cursor's shape, when the decoder has
+// read one.
+void RealTerminal::takeDeviceReply() {
+  const std::optional<std::string> reply = decoder_.takeDeviceReply();
+  if (!reply)
+    return;
+  if (const std::optional<int> shape = cursorShapeInAnswer(*reply)) {
+    ownShape_ = shape;
+    shapeAskedAt_.reset();
+    updateLeaving();
+  }
+}
+
+// Reads input until the answer to the question for the cursor's shape came
+// or the wait for it is over; what else came is dropped, as at every ending.
+// Never throws: a terminal that has gone answers nothing.
+void RealTerminal::awaitShapeAnswer() {
+  while (shapeAskedAt_) {
+    const auto left = *shapeAskedAt_ + kShapeAnswerWait - inputTimeNow();
+    if (left.count() <= 0)
+      break;
+    pollfd watched{streams_.fd, POLLIN, 0};
+    if (poll(&watched, 1, static_cast<int>(left.count())) <= 0 || readWaiting() != Input::Read)
+      break;
+    while (decoder_.next(inputTimeNow()))
+      takeDeviceReply();
+    takeDeviceReply();
+  }
+  shapeAskedAt_.reset();
 }
 
 void RealTerminal::write(const std::string& bytes) {
@@ -141,14 +203,33 @@ void RealTerminal::write(const std::string& bytes) {
 // colours, its cursor and keypad as they were, the alternate screen left,
 // and exactly the modes found at the start.
 void RealTerminal::leaveProgramMode() {
-  write(display_.leave() + modeTexts_.leave);
+  awaitShapeAnswer();
+  const std::string ownShape = ownShape_ ? cursorShapeSequence(*ownShape_) : std::string();
+  write(display_.leave() + modeTexts_.leave(ownShape));
   tcsetattr(streams_.fd, TCSADRAIN, &foundModes_);
+}
+
+// The shape sequence for the cursor on this screen: the underline, but
+// where the terminal draws an underline in its default foreground and the
+// cursor's cell is black (as at the colour question), a block, which it
+// draws as the cell reversed, so that the cursor can be seen.
+std::string RealTerminal::cursorShapeFor(const Screen& screen) const {
+  const CursorShapeTexts& shape = modeTexts_.shape;
+  if (!shape.underlineInDefaultForeground || !screenSeen())
+    return shape.underline;
+  const int column = std::min(screen.column, Screen::kColumns);
+  return (screen.at(screen.row, column).background & 7) == 0 ? shape.block : shape.underline;
 }
 
 void RealTerminal::show(const Screen& screen) {
   if (restored_)
     return;
-  write(display_.show(screen));
+  std::string bytes = display_.show(screen);
+  if (std::string shape = cursorShapeFor(screen); shape != shapeShown_) {
+    bytes += shape;
+    shapeShown_ = std::move(shape);
+  }
+  write(bytes);
 }
 
 // The terminal may show anything after a resize or a stop: the screen given
@@ -206,32 +287,36 @@ bool hungUp(short pollEvents) {
   return (pollEvents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// Reads what the terminal has sent, without waiting, into the decoder; false
-// when nothing was there.
-bool RealTerminal::readInput() {
+// Reads what the terminal has sent, without waiting, into the decoder.
+RealTerminal::Input RealTerminal::readWaiting() {
   if (decoder_.bytesWaiting() >= kMostBytesWaiting)
-    return false;
+    return Input::None;
   pollfd watched{streams_.fd, POLLIN, 0};
   if (poll(&watched, 1, 0) <= 0)
-    return false;
-  if ((watched.revents & POLLIN) == 0) {
-    if (hungUp(watched.revents))
-      endByHangUp();
-    return false;
-  }
+    return Input::None;
+  if ((watched.revents & POLLIN) == 0)
+    return hungUp(watched.revents) ? Input::HungUp : Input::None;
   std::array<char, kReadBytes> bytes;
   ssize_t got = -1;
   do {
     got = ::read(streams_.fd, bytes.data(), bytes.size());
   } while (got < 0 && errno == EINTR);
   if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-    return false;
+    return Input::None;
   // Readable but nothing to read (end of file, or EIO once the far side has
   // closed): the terminal is gone.
   if (got <= 0)
-    endByHangUp();
+    return Input::HungUp;
   decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(got)), inputTimeNow());
-  return true;
+  return Input::Read;
+}
+
+// As readWaiting; false when nothing was there.
+bool RealTerminal::readInput() {
+  const Input input = readWaiting();
+  if (input == Input::HungUp)
+    endByHangUp();
+  return input == Input::Read;
 }
 
 bool RealTerminal::screenSeen() const {
@@ -252,7 +337,9 @@ std::optional<KeyCode> RealTerminal::nextKey() {
     // decoder decides that what waits stands alone.
     if (decoder_.decideAt())
       readInput();
-    if (auto key = decoder_.next(inputTimeNow()))
+    auto key = decoder_.next(inputTimeNow());
+    takeDeviceReply();
+    if (key)
       return key;
     if (decoder_.decideAt() || !readInput())
       return std::nullopt;

@@ -51,7 +51,7 @@ int g_terminalFd = -1;
 termios g_foundModes;
 constexpr std::size_t kCrashResetCapacity = 256;
 char g_crashReset[kCrashResetCapacity];
-std::size_t g_crashResetLength = 0;
+volatile sig_atomic_t g_crashResetLength = 0;
 
 int indexOf(int signal) {
   for (int i = 0; i < kWatchedCount; ++i) {
@@ -95,9 +95,9 @@ void recordSignal(int signal) {
 // signal act as it would have without this program's handler.
 void restoreOnCrash(int signal) {
   if (g_terminalFd >= 0) {
-    if (g_crashResetLength > 0) {
-      [[maybe_unused]] const ssize_t written =
-          write(g_terminalFd, g_crashReset, g_crashResetLength);
+    const auto length = static_cast<std::size_t>(g_crashResetLength);
+    if (length > 0) {
+      [[maybe_unused]] const ssize_t written = write(g_terminalFd, g_crashReset, length);
     }
     tcsetattr(g_terminalFd, TCSANOW, &g_foundModes);
   }
@@ -174,9 +174,16 @@ bool SignalWatch::noteFoundState() {
 void SignalWatch::install(int terminalFd, const termios& foundModes, std::string_view crashReset) {
   g_terminalFd = terminalFd;
   g_foundModes = foundModes;
-  g_crashResetLength = std::min(crashReset.size(), kCrashResetCapacity);
-  std::memcpy(g_crashReset, crashReset.data(), g_crashResetLength);
+  setCrashReset(crashReset);
   reinstall();
+}
+
+void SignalWatch::setCrashReset(std::string_view crashReset) {
+  // A crash meanwhile writes nothing rather than half of either text.
+  const std::size_t length = std::min(crashReset.size(), kCrashResetCapacity);
+  g_crashResetLength = 0;
+  std::memcpy(g_crashReset, crashReset.data(), length);
+  g_crashResetLength = static_cast<sig_atomic_t>(length);
 }
 
 void SignalWatch::reinstall() {

@@ -33,6 +33,9 @@ class SignalWatch {
   // Installs the handlers. A crash writes crashReset to terminalFd and puts
   // back foundModes before the program ends by the signal.
   void install(int terminalFd, const termios& foundModes, std::string_view crashReset);
+  // Changes what a crash writes to the terminal (the cursor's own shape came
+  // to be known).
+  void setCrashReset(std::string_view crashReset);
   // Installs the handlers once more, as install did (the backend does so
   // once a stopped process is continued).
   void reinstall();

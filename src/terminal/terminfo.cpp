@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "terminal/cursor_shape.h"
+
 namespace tarnwick {
 
 namespace {
@@ -75,10 +77,8 @@ bool combinesAttributes(int colours) {
          standardOrAbsent(rawCapability("smul"), "\x1b[4m");
 }
 
-// The shape parameters of the cursor-shape sequence: 0 asks for the
-// terminal's own default shape.
-constexpr int kDefaultShape = 0;
-constexpr int kBlinkingUnderline = 3;
+// The standard form of the cursor-shape sequence.
+constexpr const char* kStandardShape = "\x1b[%p1%d q";
 
 }  // namespace
 
@@ -183,21 +183,40 @@ TerminalSize describedSize() {
   return {std::max(tigetnum("lines"), 0), std::max(tigetnum("cols"), 0)};
 }
 
-CursorShapeTexts cursorShapeTexts(const std::string& setShape, std::string_view terminalType,
-                                  bool underTmux) {
-  if (!setShape.empty())
-    return {tiparm(setShape.c_str(), kBlinkingUnderline), tiparm(setShape.c_str(), kDefaultShape)};
-  if (underTmux && (terminalType.starts_with("screen") || terminalType.starts_with("tmux")))
-    return {"\x1b[3 q", "\x1b[0 q"};
-  return {};
+CursorShapeTexts cursorShapeTexts(const std::string& setShape, const std::string& resetShape,
+                                  std::string_view terminalType, bool underTmux) {
+  const CursorFamily family = cursorFamilyOf(terminalType, underTmux);
+  if (setShape.empty() && !family.takesShape)
+    return {};
+  const auto shaped = [&](int shape) {
+    return setShape.empty() ? cursorShapeSequence(shape)
+                            : withoutPadding(tiparm(setShape.c_str(), shape));
+  };
+  CursorShapeTexts texts;
+  texts.underline = shaped(kBlinkingUnderlineCursor);
+  texts.block = shaped(kBlinkingBlockCursor);
+  if (!resetShape.empty())
+    texts.terminalDefault = resetShape;
+  else
+    texts.terminalDefault = shaped(setShape.empty() ? family.ownShape : kDefaultCursorShape);
+  texts.asked = setShape.empty() || setShape == kStandardShape;
+  texts.underlineInDefaultForeground = family.underlineInDefaultForeground;
+  return texts;
 }
 
 ProgramModeTexts programModeTexts(std::string_view terminalType, bool underTmux) {
-  const CursorShapeTexts shape = cursorShapeTexts(capabilityText("Ss"), terminalType, underTmux);
+  ProgramModeTexts texts;
+  texts.shape =
+      cursorShapeTexts(rawCapability("Ss"), capabilityText("Se"), terminalType, underTmux);
   const std::string cursorShown = capabilityText("cnorm");
-  // The shape goes after cnorm, which may set the cursor's blinking its own way.
-  return {capabilityText("smcup") + cursorShown + shape.underline,
-          cursorShown + shape.terminalDefault + capabilityText("rmkx") + capabilityText("rmcup")};
+  // The question comes before any shape is set, so that the answer names the
+  // terminal's own; the shape goes after cnorm, which may set the cursor's
+  // blinking its own way.
+  const std::string ask = texts.shape.asked ? std::string(kAskCursorShape) : std::string();
+  texts.enter = capabilityText("smcup") + ask + cursorShown + texts.shape.underline;
+  texts.leaveBeforeShape = cursorShown;
+  texts.leaveAfterShape = capabilityText("rmkx") + capabilityText("rmcup");
+  return texts;
 }
 
 std::string beepText() {

@@ -42,28 +42,48 @@ int describedColourCount();
 // whose kernel does not know its window size.
 TerminalSize describedSize();
 
-// How the cursor is made the PC's blinking underline, and given the
-// terminal's own shape back; both empty where the shape cannot be set.
+// How the cursor is made the PC's blinking underline (or a blinking block),
+// and given the terminal's own shape back; all empty where the shape cannot
+// be set.
 struct CursorShapeTexts {
   std::string underline;
+  std::string block;
+  // The terminal's own shape where it gives no answer to the question for
+  // it: the description's reset (Se), else the family's own shape, else the
+  // shape sequence's default.
   std::string terminalDefault;
+  // The shape is set by the standard sequence, so the terminal can be asked
+  // for its own (cursor_shape.h).
+  bool asked = false;
+  // The terminal draws an underline cursor in its default foreground.
+  bool underlineInDefaultForeground = false;
 };
-// From the description's parameterised shape setting (its Ss; empty when it
-// has none), the terminal type and whether tmux is in between. Without Ss
-// only tmux is known to take the shape sequence: GNU screen hands it on
-// as it stands to whatever terminal it runs in, and the Linux console shows
-// it as text.
-CursorShapeTexts cursorShapeTexts(const std::string& setShape, std::string_view terminalType,
-                                  bool underTmux);
+// From the description's parameterised shape setting and its reset (its Ss
+// and Se; empty when it has none), the terminal type and whether tmux is in
+// between. Without Ss the families known to take the shape sequence get it
+// (cursor_shape.h): not GNU screen, which hands it on as it stands to
+// whatever terminal it runs in, nor the Linux console, which shows it as
+// text.
+CursorShapeTexts cursorShapeTexts(const std::string& setShape, const std::string& resetShape,
+                                  std::string_view terminalType, bool underTmux);
 
 // The texts that take the terminal into the program's mode and back out:
-// the alternate screen, the cursor shown and its shape, and (on leaving) the
-// keypad's normal mode. Leaving puts the cursor's shape back before the
-// alternate screen is left, so that nothing but the screen's own switch
-// comes after it.
+// the alternate screen, the question for the cursor's shape, the cursor
+// shown and its shape, and (on leaving) the keypad's normal mode. Leaving
+// puts the cursor's shape back before the alternate screen is left, so that
+// nothing but the screen's own switch comes after it.
 struct ProgramModeTexts {
   std::string enter;
-  std::string leave;
+  std::string leaveBeforeShape;
+  std::string leaveAfterShape;
+  CursorShapeTexts shape;
+
+  // Leaving, with this shape sequence for the terminal's own shape, or the
+  // default one when it is empty.
+  std::string leave(std::string_view ownShape = {}) const {
+    return leaveBeforeShape + std::string(ownShape.empty() ? shape.terminalDefault : ownShape) +
+           leaveAfterShape;
+  }
 };
 ProgramModeTexts programModeTexts(std::string_view terminalType, bool underTmux);
 

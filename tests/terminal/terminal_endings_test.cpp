@@ -24,12 +24,14 @@ using pty::PtySession;
 using pty::ScratchDisk;
 
 constexpr std::string_view kUnderline = "\x1b[3 q";
-constexpr std::string_view kDefaultShape = "\x1b[0 q";
+constexpr std::string_view kAskShape = "\x1bP$q q\x1b\\";
+// The emulator's own shape, as it answers the question for it.
+constexpr std::string_view kEmulatorsShape = "\x1b[1 q";
 
 struct TerminalKind {
   const char* name;
   const char* type;
-  bool shapeAsked;  // whether the cursor's shape is asked for there
+  bool shapeSet;  // whether the cursor's shape is set (and asked for) there
 };
 
 const TerminalKind kWithoutAlternateScreen[] = {
@@ -138,8 +140,9 @@ TEST_P(EndingTest, LeavesNoCellInTheShellsColoursAndTheCursorHome) {
     EXPECT_EQ(session->rowText(row), std::string(80, ' ')) << "row " << row;
 
   const std::string& output = session->output();
-  EXPECT_EQ(output.find(kUnderline) != std::string::npos, kind->shapeAsked);
-  EXPECT_EQ(output.find(kDefaultShape) != std::string::npos, kind->shapeAsked);
+  EXPECT_EQ(output.find(kUnderline) != std::string::npos, kind->shapeSet);
+  EXPECT_EQ(output.find(kAskShape) != std::string::npos, kind->shapeSet);
+  EXPECT_EQ(output.find(kEmulatorsShape) != std::string::npos, kind->shapeSet);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithoutAnAlternateScreen, EndingTest,
@@ -166,10 +169,23 @@ bool blinkingUnderline(const PtySession& session) {
   return session.cursorShape() == VTERM_PROP_CURSORSHAPE_UNDERLINE && session.cursorBlinking();
 }
 
+bool steadyUnderline(const PtySession& session) {
+  return session.cursorShape() == VTERM_PROP_CURSORSHAPE_UNDERLINE && !session.cursorBlinking();
+}
+
+// The terminal's own shape, a steady underline here, is asked for at the
+// start; the answer types nothing, and that shape comes back at every
+// leaving.
 TEST(CursorShape, ThePcsUnderlineWhileRunningAndTheTerminalsOwnAfterEveryLeaving) {
   ScratchDisk disk;
-  auto session = pty::startShell(disk);
+  pty::PtyProgram program = pty::shellProgram(disk);
+  program.argv = {"/bin/sh", "-c", std::string("printf '\\033[4 q'; exec ") + TARNWICK_BINARY};
+  auto session = pty::startShell(program);
   EXPECT_TRUE(session->waitUntil([&] { return blinkingUnderline(*session); }));
+  ASSERT_TRUE(session->waitForInputTaken());
+  // Nothing of the answer was typed at the colour question.
+  EXPECT_EQ(session->text(10, 70, 11), std::string(11, ' '));
+  EXPECT_EQ(session->cursorColumn(), 70);
   ASSERT_TRUE(pty::answerColourQuestion(*session)) << session->rowText(10);
   EXPECT_TRUE(blinkingUnderline(*session));
 
@@ -177,7 +193,7 @@ TEST(CursorShape, ThePcsUnderlineWhileRunningAndTheTerminalsOwnAfterEveryLeaving
   session->signal(SIGTSTP);
   ASSERT_TRUE(session->waitForStop());
   EXPECT_TRUE(session->waitUntil([&] { return !session->alternateScreen(); }));
-  EXPECT_EQ(session->cursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  EXPECT_TRUE(steadyUnderline(*session));
   session->signal(SIGCONT);
   ASSERT_TRUE(pty::mainMenuShown(*session)) << session->rowText(10);
   EXPECT_TRUE(session->waitUntil([&] { return blinkingUnderline(*session); }));
@@ -186,8 +202,8 @@ TEST(CursorShape, ThePcsUnderlineWhileRunningAndTheTerminalsOwnAfterEveryLeaving
   session->send("\x1b");
   ASSERT_TRUE(session->waitForExit());
   const std::string_view after = std::string_view(session->output()).substr(before);
-  EXPECT_NE(after.find(kDefaultShape), std::string_view::npos) << pty::visible(after);
-  EXPECT_EQ(session->cursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  EXPECT_NE(after.find("\x1b[4 q"), std::string_view::npos) << pty::visible(after);
+  EXPECT_TRUE(steadyUnderline(*session));
   EXPECT_TRUE(session->cursorVisible());
 }
 

@@ -15,30 +15,43 @@
 namespace tarnwick {
 namespace {
 
-TEST(CursorShape, TheDescriptionsOwnSequenceOrTmuxsElseNothing) {
+TEST(CursorShape, TheDescriptionsOwnSequenceOrTheFamilysElseNothing) {
   struct Case {
     const char* what;
     const char* setShape;
+    const char* resetShape;
     const char* type;
     bool underTmux;
     const char* underline;
     const char* terminalDefault;
+    bool asked;
   };
   const Case cases[] = {
-      {"xterm's Ss", "\x1b[%p1%d q", "xterm-256color", false, "\x1b[3 q", "\x1b[0 q"},
-      {"another form of Ss", "\x1b]50;CursorShape=%p1%d\x07", "konsole", false,
-       "\x1b]50;CursorShape=3\x07", "\x1b]50;CursorShape=0\x07"},
-      {"tmux under its screen type", "", "screen", true, "\x1b[3 q", "\x1b[0 q"},
-      {"tmux under screen-256color", "", "screen-256color", true, "\x1b[3 q", "\x1b[0 q"},
-      {"GNU screen, which hands it on unread", "", "screen", false, "", ""},
-      {"the Linux console", "", "linux", false, "", ""},
-      {"the Linux console even inside tmux's variable", "", "linux", true, "", ""},
+      {"xterm's Ss and Se", "\x1b[%p1%d q", "\x1b[2 q", "xterm-256color", false, "\x1b[3 q",
+       "\x1b[2 q", true},
+      {"Ss without Se", "\x1b[%p1%d q", "", "xterm-256color", false, "\x1b[3 q", "\x1b[0 q", true},
+      {"another form of Ss, not asked", "\x1b]50;CursorShape=%p1%d\x07", "", "konsole", false,
+       "\x1b]50;CursorShape=3\x07", "\x1b]50;CursorShape=0\x07", false},
+      {"rxvt-unicode without Ss: its own steady block", "", "", "rxvt-unicode-256color", false,
+       "\x1b[3 q", "\x1b[2 q", true},
+      {"mlterm without Ss", "", "", "mlterm", false, "\x1b[3 q", "\x1b[0 q", true},
+      {"kitty without Ss", "", "", "xterm-kitty", false, "\x1b[3 q", "\x1b[0 q", true},
+      {"tmux under its screen type", "", "", "screen", true, "\x1b[3 q", "\x1b[0 q", true},
+      {"tmux under screen-256color", "", "", "screen-256color", true, "\x1b[3 q", "\x1b[0 q", true},
+      {"GNU screen, which hands it on unread", "", "", "screen", false, "", "", false},
+      {"GNU screen's xterm type", "", "", "screen.xterm-256color", false, "", "", false},
+      {"the Linux console", "", "", "linux", false, "", "", false},
+      {"the Linux console even inside tmux's variable", "", "", "linux", true, "", "", false},
+      {"a type that only starts like a family", "", "", "stupid", false, "", "", false},
   };
   for (const Case& c : cases) {
-    const CursorShapeTexts shape = cursorShapeTexts(c.setShape, c.type, c.underTmux);
+    const CursorShapeTexts shape = cursorShapeTexts(c.setShape, c.resetShape, c.type, c.underTmux);
     EXPECT_EQ(shape.underline, c.underline) << c.what;
     EXPECT_EQ(shape.terminalDefault, c.terminalDefault) << c.what;
+    EXPECT_EQ(shape.asked, c.asked) << c.what;
   }
+  EXPECT_TRUE(cursorShapeTexts("", "", "rxvt-unicode", false).underlineInDefaultForeground);
+  EXPECT_FALSE(cursorShapeTexts("", "", "xterm", false).underlineInDefaultForeground);
 }
 
 TEST(ProgramModes, KeysAsTypedAndOutputAsWrittenWithTheRestAsFound) {
@@ -69,10 +82,11 @@ TEST(ProgramMode, EnteringAndLeavingFollowTheDescription) {
     const char* leave;
   };
   const Described described[] = {
-      // The shape after cnorm, whose ?12l would stop the blinking; given back
-      // before the alternate screen is left.
-      {"xterm-256color", "\x1b[?1049h\x1b[22;0;0t\x1b[?12l\x1b[?25h\x1b[3 q",
-       "\x1b[?12l\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l\x1b[23;0;0t"},
+      // The question for the shape before any shape is set; the shape after
+      // cnorm, whose ?12l would stop the blinking; given back (Se where the
+      // terminal gives no answer) before the alternate screen is left.
+      {"xterm-256color", "\x1b[?1049h\x1b[22;0;0t\x1bP$q q\x1b\\\x1b[?12l\x1b[?25h\x1b[3 q",
+       "\x1b[?12l\x1b[?25h\x1b[2 q\x1b[?1l\x1b>\x1b[?1049l\x1b[23;0;0t"},
       // No alternate screen, no keypad mode, no shape.
       {"linux", "\x1b[?25h\x1b[?0c", "\x1b[?25h\x1b[?0c"},
   };
@@ -85,7 +99,7 @@ TEST(ProgramMode, EnteringAndLeavingFollowTheDescription) {
     }
     const ProgramModeTexts texts = programModeTexts(d.type, false);
     EXPECT_EQ(texts.enter, d.enter);
-    EXPECT_EQ(texts.leave, d.leave);
+    EXPECT_EQ(texts.leave(), d.leave);
   }
 }
 

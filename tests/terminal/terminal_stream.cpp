@@ -39,6 +39,11 @@ constexpr ExactSequence kExactSequences[] = {
     {"\x1b[?12l", "the cursor steady"},
     {"\x1b[3 q", "the cursor a blinking underline"},
     {"\x1b[0 q", "the cursor in the terminal's own shape"},
+    {"\x1b[1 q", "the cursor a blinking block"},
+    {"\x1b[2 q", "the cursor a steady block"},
+    {"\x1b[4 q", "the cursor a steady underline"},
+    {"\x1b[5 q", "the cursor a blinking bar"},
+    {"\x1b[6 q", "the cursor a steady bar"},
     {"\x1b[?7h", "automatic margins"},
     {"\x1b[?1034h", "eight-bit input"},
     {"\x1b[4l", "insert mode off"},
@@ -46,6 +51,9 @@ constexpr ExactSequence kExactSequences[] = {
     {"\x1b\x37", "the cursor saved"},
     {"\x1b\x38", "the cursor put back"},
 };
+
+// The one string the backend sends: the question for the cursor's shape.
+constexpr std::string_view kAskCursorShape = "\x1bP$q q\x1b\\";
 
 // Control codes the backend uses: moves and the beep.
 constexpr std::string_view kControls = "\r\n\b\a";
@@ -110,6 +118,8 @@ bool isExactSequence(std::string_view sequence) {
 Token escapeToken(std::string_view rest) {
   if (rest.size() < 2)
     return stray(rest.size(), "ESC at the end of the stream");
+  if (rest.starts_with(kAskCursorShape))
+    return {TokenKind::Sequence, kAskCursorShape.size(), {}};
   for (const Introducer& introducer : kStringIntroducers) {
     if (rest[1] == introducer.afterEscape)
       return stray(2, std::string(introducer.name) + " introducer");
