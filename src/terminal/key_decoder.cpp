@@ -53,6 +53,10 @@ void KeyDecoder::consume(std::size_t length) {
 void KeyDecoder::feed(std::string_view bytes, InputTime now) {
   if (bytes.empty())
     return;
+  // Bytes that come after an open string was given up are not part of it,
+  // whether or not next() was asked in between.
+  if (string_ && now >= stringDeadline())
+    dropString();
   if (now >= lastArrival_ + escapeDelay_) {
     // What waits already waited long enough: it is read without these bytes.
     settledEnd_ = buffer_.size();
@@ -92,6 +96,13 @@ std::optional<std::string> KeyDecoder::takeDeviceReply() {
   return reply;
 }
 
+// Gives up the open string: what came of it is dropped, an ESC that might
+// have begun its end too.
+void KeyDecoder::dropString() {
+  string_.reset();
+  consume(bytesWaiting());
+}
+
 InputTime KeyDecoder::stringDeadline() const {
   return std::min(lastArrival_ + kStringPause, string_->began + kLongestStringWait);
 }
@@ -122,10 +133,7 @@ std::optional<KeyCode> KeyDecoder::next(InputTime now) {
       if (string_) {
         if (now < stringDeadline())
           return std::nullopt;
-        // Given up: what came of it is dropped, an ESC that might have begun
-        // its end too.
-        string_.reset();
-        consume(bytesWaiting());
+        dropString();
       }
       continue;
     }

@@ -105,6 +105,7 @@ class KeyDecoder {
   std::optional<Keystroke> keystrokeOf(std::string_view sequence) const;
 
   void readString();
+  void dropString();
   InputTime stringDeadline() const;
   std::string_view waiting() const;
   bool frontIsIncomplete() const;

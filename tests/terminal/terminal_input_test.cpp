@@ -1,5 +1,6 @@
 // Keys at the real shell's prompts as terminals send them, whatever TERM
-// says, and keys typed while the request to enlarge the terminal shows.
+// says, the terminal's replies, which are never typed, however their pieces
+// come, and keys typed while the request to enlarge the terminal shows.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "pty_session.h"
 #include "shell_in_pty.h"
@@ -20,6 +22,8 @@ using pty::ScratchDisk;
 
 constexpr std::string_view kDrivePrompt = "Type in letter of disk drive or Q to Quit to menu. ? ";
 constexpr int kAnswerColumn = 1 + static_cast<int>(kDrivePrompt.size());
+// Longer than an unterminated string is waited for.
+constexpr std::chrono::milliseconds kStringGivenUp{700};
 constexpr std::string_view kColourQuestion =
     "Do you have a color monitor Type (Y or N) and Press ENTER ? ";
 
@@ -59,6 +63,71 @@ TEST(ShellInput, HomeAndEndAsTmuxAndRxvtSendThemEditTheLine) {
       {"end as rxvt sends it, then a key", "\x1b[8~W", "YZW", 3},
       {"sequences it does not know, and a console F1", "\x1b[99~\x1b[1;2;3;4;5;6X\x1b[[A", "YZW",
        3},
+  };
+  for (const Step& step : steps) {
+    session->send(step.typed);
+    EXPECT_TRUE(answerShown(*session, step.answer, step.cursorAt))
+        << step.what << ": " << session->rowText(24);
+  }
+}
+
+// The shell at the file reader's drive prompt, with TERM set to this.
+std::unique_ptr<PtySession> atDrivePrompt(const ScratchDisk& disk, std::string_view type) {
+  pty::PtyProgram program = pty::shellProgram(disk);
+  for (std::string& variable : program.environment) {
+    if (variable.starts_with("TERM="))
+      variable = "TERM=" + std::string(type);
+  }
+  auto session = pty::startShell(program);
+  if (!pty::answerColourQuestion(*session) || !pty::enterDocumentMenu(*session) ||
+      !pty::openFileReader(*session))
+    return nullptr;
+  return session;
+}
+
+TEST(ShellInput, TerminalRepliesAreNeverTypedHoweverTheyCome) {
+  using namespace std::chrono_literals;
+  ScratchDisk disk;
+  auto session = atDrivePrompt(disk, "xterm-256color");
+  ASSERT_TRUE(session);
+
+  // A colour reply, a title with BEL, a DECRQSS answer and a graphics reply.
+  session->send(
+      "\x1b]11;rgb:1a1a/1a1a/1a1a\x1b\\\x1b]0;title\a\x1bP1$r0m\x1b\\\x1b_Gi=1;OK\x1b\\X");
+  EXPECT_TRUE(answerShown(*session, "X", 1)) << session->rowText(24);
+
+  // A reply in pieces further apart than the escape delay is still one.
+  session->send("\x1b]11;rgb:");
+  std::this_thread::sleep_for(100ms);
+  session->send("1a1a/1a1a");
+  std::this_thread::sleep_for(100ms);
+  session->send("/1a1a\x1b\\Y");
+  EXPECT_TRUE(answerShown(*session, "XY", 2)) << session->rowText(24);
+
+  // An unterminated one is given up, and what came of it dropped; the keys
+  // typed after the wait are keys.
+  session->send("\x1bP1$r2 q");
+  std::this_thread::sleep_for(kStringGivenUp);
+  session->send("Z");
+  EXPECT_TRUE(answerShown(*session, "XYZ", 3)) << session->rowText(24);
+}
+
+TEST(ShellInput, StsKeysWithoutKeypadTransmitEditTheLineUnderItsTerm) {
+  ScratchDisk disk;
+  auto session = atDrivePrompt(disk, "st-256color");
+  ASSERT_TRUE(session);
+  struct Step {
+    const char* what;
+    std::string_view typed;
+    std::string_view answer;
+    int cursorAt;
+  };
+  const Step steps[] = {
+      {"typed", "ABCD", "ABCD", 4},
+      {"home, then delete as st sends it", "\x1b[H\x1b[P", "BCD", 0},
+      {"insert as st sends it, then a key", "\x1b[4hX", "XBCD", 1},
+      {"ctrl end as st sends it", "\x1b[J", "X", 1},
+      {"ctrl delete, then a key typed at once", "\x1b[MC", "XC", 2},
   };
   for (const Step& step : steps) {
     session->send(step.typed);

@@ -115,6 +115,14 @@ TEST(KeyDecoder, AnUnterminatedStringIsGivenUpAndDropped) {
   decoder.feed("x", 950ms);
   EXPECT_EQ(decoder.next(950ms), chr('x'));
 
+  // Bytes that come once the string was given up are not part of it, even
+  // when no key was asked for in between.
+  KeyDecoder late;
+  late.feed("\x1b]0;title", 0ms);
+  EXPECT_FALSE(late.next(0ms));
+  late.feed("z", kStringPause);
+  EXPECT_EQ(late.next(kStringPause), chr('z'));
+
   // A string that keeps coming without its end is given up all the same.
   KeyDecoder flooded;
   InputTime now{};
