@@ -104,7 +104,8 @@ ProgramRun runQuietly(const std::vector<std::string>& argv) {
   arguments.push_back(nullptr);
   const Clock::time_point started = Clock::now();
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, arguments.data(), environ);
+  const int error =
+      posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, arguments.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     errno = error;

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "base/failure.h"
-#include "base/long_work.h"
 #include "dos/dos_names.h"
 #include "dos/host_directory.h"
 #include "dos/host_files.h"
@@ -138,10 +137,8 @@ fs::path resolveName(const HostPlaces& places, const DosName& name) {
 std::string dosPartOf(const HostPlaces& places, const std::vector<std::string>& parts,
                       std::size_t i) {
   const std::vector<std::string> parentParts(parts.begin(), parts.begin() + i);
-  const auto names = readEntryNames(places.of(parentParts));
-  const auto shortNames = names ? shortNamesOf(*names) : std::map<std::string, std::string>{};
-  const auto found = shortNames.find(parts[i]);
-  return found != shortNames.end() ? found->second : shortNameFor(parts[i], {});
+  HostDirectory parent(places.of(parentParts));
+  return parent.isOpen() ? shortNamesIn(parent).shortNameOf(parts[i]) : shortNameFor(parts[i], {});
 }
 
 // The DOS names of the current directory's parts.
@@ -232,24 +229,10 @@ std::string Dos::currentDirectory(char drive) const {
 }
 
 DirectoryListing Dos::listDirectory(char drive) const {
-  DirectoryListing listing;
-  listing.currentDirectory = currentDirectory(drive);
-  const fs::path directory =
-      HostPlaces{root_, currentParts_, currentIsProcessDirectory_}.of(currentParts_);
-  const std::vector<HostEntry> hostEntries = readDirectory(directory);
-  std::vector<std::string> names;
-  for (const auto& entry : hostEntries)
-    names.push_back(entry.name);
-  const auto shortNames = shortNamesOf(names);
-  const bool atRoot = currentParts_.empty();
-  for (const auto& entry : hostEntries) {
-    noteLongWork(kDirectoryEntryUnits);
-    if (atRoot && (entry.name == "." || entry.name == ".."))
-      continue;
-    listing.entries.push_back({shortNames.at(entry.name), entry.attributes});
-  }
-  listing.freeBytes = freeBytesOf(directory);
-  return listing;
+  return DirectoryListing(
+      currentDirectory(drive),
+      HostPlaces{root_, currentParts_, currentIsProcessDirectory_}.of(currentParts_),
+      currentParts_.empty());
 }
 
 ProgramFile Dos::findProgram(std::string_view commandText) const {

@@ -13,25 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/directory_listing.h"
 #include "dos/dos_attributes.h"
 #include "dos/text_reader.h"
 
 namespace tarnwick {
-
-struct DosEntry {
-  std::string name;  // the DOS name: 8.3, upper case; "." and ".." as they are
-  std::uint8_t attributes = 0;
-};
-
-struct DirectoryListing {
-  // The drive's current directory as DOS shows it, without leading or trailing
-  // backslash: "HOME\USER\DISK", empty at the root.
-  std::string currentDirectory;
-  // Every entry in the order the host yields it, hidden and system ones
-  // included; "." and ".." for a subdirectory, none at the root.
-  std::vector<DosEntry> entries;
-  std::uint64_t freeBytes = 0;
-};
 
 // A program file checked and ready to start.
 struct ProgramFile {
@@ -78,7 +64,7 @@ class Dos {
   // The current directory of a drive, as DirectoryListing::currentDirectory;
   // a letter that names no drive fails with "Device unavailable".
   std::string currentDirectory(char drive) const;
-  // Lists the current directory of a drive.
+  // Opens the listing of the current directory of a drive.
   DirectoryListing listDirectory(char drive) const;
 
   // Completes, checks and opens a program named by a menu entry's command

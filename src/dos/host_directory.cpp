@@ -1,16 +1,12 @@
 // Host directories: readdir, stat and statvfs behind the DOS view of them.
 #include "dos/host_directory.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <memory>
 
-#include "base/failure.h"
 #include "base/long_work.h"
 #include "dos/dos_attributes.h"
 #include "dos/dos_names.h"
@@ -20,33 +16,6 @@
 namespace tarnwick {
 namespace {
 
-struct DirectoryCloser {
-  void operator()(DIR* directory) const { ::closedir(directory); }
-};
-using OpenDirectory = std::unique_ptr<DIR, DirectoryCloser>;
-
-OpenDirectory openDirectory(const std::filesystem::path& directory) {
-  return OpenDirectory(::opendir(directory.c_str()));
-}
-
-bool isDotName(std::string_view name) {
-  return name == "." || name == "..";
-}
-
-// Calls each(name) for every entry; false with errno set when reading fails.
-// A directory of any size is long work.
-template <typename Each>
-bool forEachEntry(DIR* directory, Each&& each) {
-  while (true) {
-    noteLongWork(kDirectoryEntryUnits);
-    errno = 0;
-    const dirent* entry = ::readdir(directory);
-    if (entry == nullptr)
-      return errno == 0;
-    each(std::string(entry->d_name));
-  }
-}
-
 std::uint8_t attributesOfType(const struct stat& status) {
   if (S_ISDIR(status.st_mode))
     return attribute::kDirectory;
@@ -55,7 +24,7 @@ std::uint8_t attributesOfType(const struct stat& status) {
   return attribute::kSystem;
 }
 
-std::uint8_t attributesOfStatus(const struct stat& status, const std::string& name) {
+std::uint8_t attributesOfStatus(const struct stat& status, std::string_view name) {
   std::uint8_t attributes = attributesOfType(status);
   if ((status.st_mode & S_IWUSR) == 0)
     attributes |= attribute::kReadOnly;
@@ -65,13 +34,13 @@ std::uint8_t attributesOfStatus(const struct stat& status, const std::string& na
 }
 
 // The attributes of an entry, or none when it has gone since it was read.
-std::optional<std::uint8_t> entryAttributes(int directoryFd, const std::string& name) {
+std::optional<std::uint8_t> entryAttributes(int directoryFd, const char* name) {
   struct stat status {};
-  if (::fstatat(directoryFd, name.c_str(), &status, 0) == 0) {
+  if (::fstatat(directoryFd, name, &status, 0) == 0) {
     return attributesOfStatus(status, name);
   }
   // A dangling link (or a loop of links) is still an entry: a system one.
-  if (::fstatat(directoryFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+  if (::fstatat(directoryFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
     return attributesOfStatus(status, name);
   }
   if (errno == ENOENT)
@@ -81,57 +50,73 @@ std::optional<std::uint8_t> entryAttributes(int directoryFd, const std::string& 
   return static_cast<std::uint8_t>(attribute::kSystem);
 }
 
-std::optional<std::string> matchIgnoringCase(const std::vector<std::string>& names,
-                                             std::string_view key) {
+// The first name in byte order that equals the key but for letter case.
+std::optional<std::string> matchIgnoringCase(HostDirectory& directory, std::string_view key) {
   std::optional<std::string> best;
-  for (const auto& name : names) {
-    if (isDotName(name) || !equalsIgnoringCase(name, key))
+  while (const auto name = directory.nextName()) {
+    if (isDotName(*name) || !equalsIgnoringCase(*name, key))
       continue;
-    if (!best || name < *best)
-      best = name;
+    if (!best || *name < *best)
+      best = std::string(*name);
   }
   return best;
 }
 
-std::optional<std::string> matchShortName(const std::vector<std::string>& names,
-                                          std::string_view key) {
+std::optional<std::string> matchShortName(HostDirectory& directory, std::string_view key) {
   const std::string upperKey = asciiUpper(key);
-  for (const auto& [hostName, shortName] : shortNamesOf(names)) {
-    if (!isDotName(hostName) && shortName == upperKey)
-      return hostName;
+  const DirectoryShortNames shortNames = shortNamesIn(directory);
+  while (const auto name = directory.nextName()) {
+    if (!isDotName(*name) && shortNames.shortNameOf(*name) == upperKey)
+      return std::string(*name);
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::vector<std::string>> readEntryNames(const std::filesystem::path& directory) {
-  const OpenDirectory open = openDirectory(directory);
-  if (!open)
-    return std::nullopt;
-  std::vector<std::string> names;
-  if (!forEachEntry(open.get(), [&](std::string name) { names.push_back(std::move(name)); })) {
-    return std::nullopt;
-  }
-  return names;
+HostDirectory::HostDirectory(const std::filesystem::path& directory)
+    : directory_(::opendir(directory.c_str())) {
+  if (!directory_)
+    openError_ = errno;
 }
 
-std::vector<HostEntry> readDirectory(const std::filesystem::path& directory) {
-  const OpenDirectory open = openDirectory(directory);
-  if (!open && errno == ENOENT)
-    throw Failure(failure_text::kPathNotFound);
-  if (!open)
+std::optional<std::string_view> HostDirectory::nextName() {
+  // A directory of any size is long work.
+  noteLongWork(kDirectoryEntryUnits);
+  errno = 0;
+  const dirent* entry = ::readdir(directory_.get());
+  if (entry != nullptr)
+    return std::string_view(entry->d_name);
+  if (errno != 0)
     failWithError(errno);
-  std::vector<HostEntry> entries;
-  const int directoryFd = ::dirfd(open.get());
-  const bool complete = forEachEntry(open.get(), [&](std::string name) {
-    if (auto attributes = entryAttributes(directoryFd, name)) {
-      entries.push_back({std::move(name), *attributes});
-    }
-  });
-  if (!complete)
-    failWithError(errno);
-  return entries;
+  return std::nullopt;
+}
+
+std::optional<HostEntry> HostDirectory::nextEntry() {
+  while (const auto name = nextName()) {
+    const std::string hostName(*name);
+    if (auto attributes = entryAttributes(::dirfd(directory_.get()), hostName.c_str()))
+      return HostEntry{hostName, *attributes};
+  }
+  return std::nullopt;
+}
+
+void HostDirectory::rewind() {
+  ::rewinddir(directory_.get());
+}
+
+DirectoryShortNames shortNamesIn(HostDirectory& directory) {
+  DirectoryShortNames names;
+  while (const auto name = directory.nextName())
+    names.survey(*name);
+  directory.rewind();
+  if (names.endSurvey()) {
+    while (const auto name = directory.nextName())
+      names.collect(*name);
+    directory.rewind();
+  }
+  names.endCollecting();
+  return names;
 }
 
 std::optional<std::string> matchEntry(const std::filesystem::path& directory,
@@ -142,12 +127,13 @@ std::optional<std::string> matchEntry(const std::filesystem::path& directory,
     return key;
   if (errno != ENOENT)
     failWithError(errno);
-  const auto names = readEntryNames(directory);
-  if (!names)
+  HostDirectory names(directory);
+  if (!names.isOpen())
     return std::nullopt;  // only exact names can be found in it
-  if (auto match = matchIgnoringCase(*names, key))
+  if (auto match = matchIgnoringCase(names, key))
     return match;
-  return matchShortName(*names, key);
+  names.rewind();
+  return matchShortName(names, key);
 }
 
 bool isDirectory(const std::filesystem::path& path) {

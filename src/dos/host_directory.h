@@ -1,13 +1,18 @@
-// Host directories: reading the entries of a directory of the host with their
-// DOS attributes, matching a DOS name part against them, and the free space.
+// Host directories: reading the entries of a directory of the host, as often
+// as needed and without keeping them, with their DOS attributes; matching a
+// DOS name part against them; and the free space.
 #pragma once
+
+#include <dirent.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "dos/directory_short_names.h"
 
 namespace tarnwick {
 
@@ -16,16 +21,38 @@ struct HostEntry {
   std::uint8_t attributes = 0;
 };
 
-// The names of a directory in the order the host yields them, "." and ".."
-// included; none when the directory cannot be read.
-std::optional<std::vector<std::string>> readEntryNames(const std::filesystem::path& directory);
+// An open directory of the host, read entry by entry in the host's order,
+// "." and ".." included, and read again from the start when asked.
+class HostDirectory {
+ public:
+  // Opens the directory; isOpen() tells whether the host let it, and
+  // openError() the host's error when not.
+  explicit HostDirectory(const std::filesystem::path& directory);
+  bool isOpen() const { return directory_ != nullptr; }
+  int openError() const { return openError_; }
 
-// Every entry of a directory in the host's order, "." and ".." included, with
-// its DOS attributes (links followed): directory, archive for a regular file,
-// system for anything else (a dangling link included), hidden for a name
-// starting with ".", read-only when the owner may not write. Fails with the
-// failure of the host's error.
-std::vector<HostEntry> readDirectory(const std::filesystem::path& directory);
+  // The next name, valid until the next read; none after the last. A
+  // failing read fails with the failure of the host's error.
+  std::optional<std::string_view> nextName();
+  // The next entry with its DOS attributes (links followed): directory,
+  // archive for a regular file, system for anything else (a dangling link
+  // included), hidden for a name starting with ".", read-only when the owner
+  // may not write. An entry gone since it was read is passed over.
+  std::optional<HostEntry> nextEntry();
+  // Reading starts again from the first entry.
+  void rewind();
+
+ private:
+  struct Closer {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+  };
+  std::unique_ptr<DIR, Closer> directory_;
+  int openError_ = 0;
+};
+
+// The short names of an open directory, from as many looks at its names as
+// they need; the directory is then rewound.
+DirectoryShortNames shortNamesIn(HostDirectory& directory);
 
 // The host name in the directory that a DOS name part names: the exact name,
 // else a case-insensitive match (the first in byte order), else the host name

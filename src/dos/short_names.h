@@ -1,12 +1,12 @@
-// Short names: how host file names show as DOS names of at most eight
-// characters, an optional "." and at most three. Pure functions of the names.
+// Short names: how one host file name shows as a DOS name of at most eight
+// characters, an optional "." and at most three, and the pieces an alias is
+// made of. Pure functions of the name; directory_short_names.h gives out the
+// names of a whole directory.
 #pragma once
 
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tarnwick {
 
@@ -15,20 +15,29 @@ namespace tarnwick {
 // "*+,/:;<=>?[\]| nor a space, a control character or a byte above 126.
 bool isValidShortName(std::string_view hostName);
 
+// "." and "..", which keep their names.
+bool isDotName(std::string_view hostName);
+
+// The two parts of an alias before its number is chosen: upper-cased,
+// spaces, dots and invalid characters dropped ("[];,+=" made "_"), leading
+// dots ignored; the first six characters of the base ("_" when none is
+// left) and the first three of the last extension.
+struct AliasStem {
+  std::string base;       // one to six characters
+  std::string extension;  // at most three characters
+};
+AliasStem aliasStemOf(std::string_view hostName);
+
+// The alias of a stem with a number: BASE~N.EXT, the base cut shorter as the
+// number grows so that it fits eight characters.
+std::string aliasWithNumber(const AliasStem& stem, int number);
+
+// Aliases are numbered from 1 up to this.
+inline constexpr int kLargestAliasNumber = 9999999;
+
 // The DOS name of one host name, given the DOS names already taken in its
 // directory: the upper-cased name when it is a valid 8.3 name not taken yet,
-// otherwise an alias such as MYLONG~1.TXT: upper-cased, spaces, dots and
-// invalid characters dropped ("[];,+=" made "_"), leading dots ignored, the
-// first six characters of the base ("_" when none is left), "~" and the first
-// number not taken (the base cut shorter as the number grows), "." and the
-// first three characters of the last extension.
+// otherwise the alias of its stem with the first number not taken.
 std::string shortNameFor(std::string_view hostName, const std::set<std::string>& taken);
-
-// The DOS names of every host name of one directory, as a map from host name
-// to DOS name. Valid 8.3 names keep theirs first (of names differing only in
-// case, the first in byte order), then aliases are given out in byte order
-// of the host names, so the same directory always gives the same names;
-// "." and ".." keep theirs.
-std::map<std::string, std::string> shortNamesOf(std::vector<std::string> hostNames);
 
 }  // namespace tarnwick

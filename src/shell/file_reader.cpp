@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/failure.h"
@@ -141,23 +142,24 @@ void listDirectory(Shell& shell, std::string_view driveSpec) {
   if (driveSpec.size() != 2 || driveSpec[1] != ':')
     throw Failure(failure_text::kBadFileName);
   const char drive = driveSpec[0];
-  const DirectoryListing listing = shell.dos.listDirectory(drive);
+  DirectoryListing listing = shell.dos.listDirectory(drive);
 
+  // Each entry is printed as the host yields it.
   Console& console = shell.console;
-  console.printLine(std::string{drive, ':', '\\'} + listing.currentDirectory);
+  console.printLine(std::string{drive, ':', '\\'} + listing.currentDirectory());
   bool listedAny = false;
-  for (const DosEntry& entry : listing.entries) {
+  while (const std::optional<DosEntry> entry = listing.next()) {
     noteLongWork(kDirectoryEntryUnits);
-    if (!isListable(entry))
+    if (!isListable(*entry))
       continue;
-    console.printText(listingField(entry));
+    console.printText(listingField(*entry));
     endRowWhenFull(console);
     listedAny = true;
   }
   if (!listedAny)
     throw Failure(failure_text::kFileNotFound);
   console.printLine("");
-  console.printLine(freeSpaceLine(listing.freeBytes));
+  console.printLine(freeSpaceLine(listing.freeBytes()));
 }
 
 }  // namespace tarnwick

@@ -15,9 +15,17 @@ namespace {
 using testing::failureOf;
 using testing::TempDisk;
 
-std::map<std::string, std::uint8_t> attributesByName(const DirectoryListing& listing) {
+// Every entry of the listing, in the order it hands them out.
+std::vector<DosEntry> entriesOf(DirectoryListing listing) {
+  std::vector<DosEntry> entries;
+  while (auto entry = listing.next())
+    entries.push_back(*entry);
+  return entries;
+}
+
+std::map<std::string, std::uint8_t> attributesByName(DirectoryListing listing) {
   std::map<std::string, std::uint8_t> byName;
-  for (const auto& entry : listing.entries)
+  for (const auto& entry : entriesOf(std::move(listing)))
     byName[entry.name] = entry.attributes;
   return byName;
 }
@@ -62,7 +70,8 @@ TEST(Listing, EntriesComeInTheHostsOrder) {
   for (const char* name : {"zeta.txt", "alpha.txt", "Mid Long Name.doc", "beta"}) {
     disk.file(std::string("sub/") + name);
   }
-  const DirectoryListing listing = disk.dos("sub")->listDirectory('C');
+  DirectoryListing listing = disk.dos("sub")->listDirectory('C');
+  EXPECT_EQ(listing.currentDirectory(), "SUB");
   const std::map<std::string, std::string> dosNameOf = {{"zeta.txt", "ZETA.TXT"},
                                                         {"alpha.txt", "ALPHA.TXT"},
                                                         {"Mid Long Name.doc", "MIDLON~1.DOC"},
@@ -71,31 +80,32 @@ TEST(Listing, EntriesComeInTheHostsOrder) {
   for (const auto& entry : std::filesystem::directory_iterator(disk.path("sub"))) {
     hostOrder.push_back(dosNameOf.at(entry.path().filename().string()));
   }
+  const std::vector<DosEntry> entries = entriesOf(std::move(listing));
   std::vector<std::string> listed;
-  for (const auto& entry : listing.entries) {
+  for (const auto& entry : entries) {
     if (entry.name != "." && entry.name != "..")
       listed.push_back(entry.name);
   }
   EXPECT_EQ(listed, hostOrder);
-  EXPECT_EQ(listing.entries.size(), hostOrder.size() + 2);
-  EXPECT_EQ(listing.currentDirectory, "SUB");
+  EXPECT_EQ(entries.size(), hostOrder.size() + 2);
 }
 
 TEST(Listing, TheRootListsNoDotEntries) {
   TempDisk disk;
-  EXPECT_TRUE(disk.dos()->listDirectory('C').entries.empty());
+  EXPECT_TRUE(entriesOf(disk.dos()->listDirectory('C')).empty());
 
   disk.file("ONE.TXT");
-  const DirectoryListing listing = disk.dos()->listDirectory('C');
-  ASSERT_EQ(listing.entries.size(), 1u);
-  EXPECT_EQ(listing.entries[0].name, "ONE.TXT");
-  EXPECT_EQ(listing.currentDirectory, "");
+  DirectoryListing listing = disk.dos()->listDirectory('C');
+  EXPECT_EQ(listing.currentDirectory(), "");
+  const std::vector<DosEntry> entries = entriesOf(std::move(listing));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "ONE.TXT");
 }
 
 TEST(Listing, FreeBytesOfTheFileSystem) {
   TempDisk disk;
   const auto available = std::filesystem::space(disk.root()).available;
-  const auto freeBytes = disk.dos()->listDirectory('C').freeBytes;
+  const auto freeBytes = disk.dos()->listDirectory('C').freeBytes();
   EXPECT_GT(freeBytes, 0u);
   const std::uint64_t tolerance = 256u << 20;  // other programs write meanwhile
   EXPECT_LT(freeBytes > available ? freeBytes - available : available - freeBytes, tolerance);

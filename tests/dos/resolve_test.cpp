@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "base/failure.h"
 #include "dos/dos.h"
 #include "support/deep_directory.h"
@@ -124,18 +126,14 @@ TEST_F(Resolve, ACurrentDirectoryDeeperThanAHostPathIsReadAndListed) {
   std::unique_ptr<Dos> fromDeep = std::make_unique<Dos>(std::move(setup));
   const FileHandle file = fromDeep->openText("MENUFILE.TXT");
   EXPECT_EQ(fromDeep->reader(file).next(), '1');
-  const DirectoryListing listing = fromDeep->listDirectory('C');
-  EXPECT_EQ(listing.currentDirectory.substr(0, 13), "...\\DDDDDD~1\\");
-  EXPECT_LE(listing.currentDirectory.size(), 63u);
-  const auto listed = [&](std::string_view name) {
-    for (const DosEntry& entry : listing.entries) {
-      if (entry.name == name)
-        return true;
-    }
-    return false;
-  };
-  EXPECT_TRUE(listed("MENUFILE.TXT"));
-  EXPECT_TRUE(listed(".."));
+  DirectoryListing listing = fromDeep->listDirectory('C');
+  EXPECT_EQ(listing.currentDirectory().substr(0, 13), "...\\DDDDDD~1\\");
+  EXPECT_LE(listing.currentDirectory().size(), 63u);
+  std::set<std::string> listed;
+  while (const auto entry = listing.next())
+    listed.insert(entry->name);
+  EXPECT_EQ(listed.count("MENUFILE.TXT"), 1u);
+  EXPECT_EQ(listed.count(".."), 1u);
   // Near the root, an absolute path serves again.
   EXPECT_EQ(fromDeep->resolve("\\TARNWICK.TXT"), disk.path("Tarnwick.txt"));
   fromDeep.reset();

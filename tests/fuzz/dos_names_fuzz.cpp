@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "dos/directory_short_names.h"
 #include "dos/dos_names.h"
 #include "dos/program_loader.h"
 #include "dos/short_names.h"
