@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/failure.h"
 #include "base/long_work.h"
 #include "dos/dos_names.h"
 #include "dos/short_names.h"
@@ -27,6 +28,10 @@ constexpr std::size_t kStemBaseSlots = 6;
 constexpr std::size_t kStemExtensionSlots = 3;
 constexpr int kHashBits = 40;  // a name's hash beside its number in one word
 constexpr int kNumberBits = 64 - kHashBits;
+
+// A name's hash as the table of numbers holds it: never zero, which marks
+// an empty slot.
+std::uint64_t nameHash(std::string_view name);
 
 std::uint64_t mixed(std::uint64_t value) {
   value ^= value >> 30;
@@ -61,6 +66,10 @@ std::uint64_t packedStem(std::string_view base, std::string_view extension) {
   return key;
 }
 
+std::uint64_t nameHash(std::string_view name) {
+  return hashOf(name) >> kNumberBits | 1;
+}
+
 std::uint64_t keyOf(const AliasStem& stem) {
   return packedStem(stem.base, stem.extension);
 }
@@ -86,8 +95,11 @@ bool hasLowerCase(std::string_view name) {
 // Sorting a large directory's keys or names is long work too.
 template <typename Iterator, typename Less>
 void sortNoting(Iterator begin, Iterator end, Less less) {
+  constexpr unsigned kComparisonsNoted = 64;
+  unsigned comparisons = 0;
   std::sort(begin, end, [&](const auto& a, const auto& b) {
-    noteLongWork(1);
+    if (++comparisons % kComparisonsNoted == 0)
+      noteLongWork(kComparisonsNoted);
     return less(a, b);
   });
 }
@@ -97,11 +109,51 @@ void release(std::vector<T>& values) {
   std::vector<T>().swap(values);
 }
 
+// The blocks names are kept in; a name longer than a block has one of its own.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+constexpr int kPlaceBits = 20;
+
+// The name and the place of the next one, as a handle.
+const char* keptName(const std::vector<std::string>& blocks, std::uint32_t handle) {
+  return blocks[handle >> kPlaceBits].data() + (handle & ((1u << kPlaceBits) - 1));
+}
+
+// Keeps a name; the handles reach 4 GiB of names, far more than the memory a
+// listing may take, and beyond that keeping fails.
+void keepName(std::vector<std::string>& blocks, std::vector<std::uint32_t>& handles,
+              std::string_view name) {
+  const bool fits = !blocks.empty() && blocks.back().size() + name.size() + 1 <=
+                                           std::min(blocks.back().capacity(), kBlockBytes);
+  if (!fits) {
+    if (blocks.size() >= std::size_t{1} << (32 - kPlaceBits))
+      throw Failure(failure_text::kOutOfMemory);
+    blocks.emplace_back();
+    blocks.back().reserve(std::max(kBlockBytes, name.size() + 1));
+  }
+  std::string& block = blocks.back();
+  handles.push_back(static_cast<std::uint32_t>((blocks.size() - 1) << kPlaceBits | block.size()));
+  block.append(name);
+  block.push_back('\0');
+}
+
+// The slot of a table of numbers where a hash is looked for first.
+std::size_t firstSlot(std::uint64_t entry, std::size_t mask) {
+  return static_cast<std::size_t>(mixed(entry >> kNumberBits)) & mask;
+}
+
 }  // namespace
 
 void DirectoryShortNames::survey(std::string_view hostName) {
   if (isDotName(hostName))
     return;
+  if (keepingAll_) {
+    keepName(kept_.blocks, kept_.handles, hostName);
+    kept_.bytes += hostName.size() + 1;
+    if (kept_.bytes > firstLookBytes_) {
+      keepingAll_ = false;
+      kept_ = {};
+    }
+  }
   if (!isValidShortName(hostName)) {
     surveyedStems_.push_back(keyOf(aliasStemOf(hostName)));
     return;
@@ -146,38 +198,29 @@ bool DirectoryShortNames::endSurvey() {
     }
     inOrder = inOrder || stem.numberedInOrder;
   }
-  return inOrder;
+  if (!keepingAll_)
+    return inOrder;
+  keepOnlyWanted();
+  return false;
 }
 
 void DirectoryShortNames::collect(std::string_view hostName) {
-  if (isDotName(hostName))
-    return;
-  bool wanted = false;
-  if (isValidShortName(hostName)) {
-    wanted = hasCaseVariant(asciiUpper(hostName));
-  } else {
-    const Stem* stem = stemOf(keyOf(aliasStemOf(hostName)));
-    wanted = stem != nullptr && stem->numberedInOrder;
-  }
-  if (!wanted)
-    return;
-  collectedStarts_.push_back(static_cast<std::uint32_t>(collected_.size()));
-  collected_.append(hostName);
-  collected_.push_back('\0');
+  if (isWanted(hostName))
+    keepName(kept_.blocks, kept_.handles, hostName);
 }
 
 void DirectoryShortNames::endCollecting() {
   std::vector<std::string_view> names;
-  names.reserve(collectedStarts_.size());
-  for (const std::uint32_t start : collectedStarts_)
-    names.emplace_back(collected_.c_str() + start);
-  release(collectedStarts_);
+  names.reserve(kept_.handles.size());
+  for (const std::uint32_t handle : kept_.handles)
+    names.emplace_back(keptName(kept_.blocks, handle));
+  release(kept_.handles);
   sortNoting(names.begin(), names.end(), std::less<>());
   names.erase(std::unique(names.begin(), names.end()), names.end());
 
   findContestedKeys();
   numberInByteOrder(names);
-  std::string().swap(collected_);
+  kept_ = {};
   contestedKeys_.clear();
   contestedTaken_.clear();
 }
@@ -201,6 +244,33 @@ std::string DirectoryShortNames::shortNameOf(std::string_view hostName) const {
       return aliasWithNumber(alias, *number);
   }
   return aliasWithNumber(alias, firstNumberBesideValidNames(alias, 1));
+}
+
+// A name whose number depends on other names: one of a stem numbered in
+// byte order, or a valid name with a case variant.
+bool DirectoryShortNames::isWanted(std::string_view hostName) const {
+  if (isDotName(hostName))
+    return false;
+  if (isValidShortName(hostName))
+    return hasCaseVariant(asciiUpper(hostName));
+  const Stem* stem = stemOf(keyOf(aliasStemOf(hostName)));
+  return stem != nullptr && stem->numberedInOrder;
+}
+
+// Of the names the first look kept, only those wanted stay; a block goes as
+// soon as its last name has been looked at.
+void DirectoryShortNames::keepOnlyWanted() {
+  KeptNames wanted;
+  std::size_t block = 0;
+  for (const std::uint32_t handle : kept_.handles) {
+    noteLongWork(1);
+    for (; block < handle >> kPlaceBits; ++block)
+      std::string().swap(kept_.blocks[block]);
+    const char* name = keptName(kept_.blocks, handle);
+    if (isWanted(name))
+      keepName(wanted.blocks, wanted.handles, name);
+  }
+  kept_ = std::move(wanted);
 }
 
 AliasStem DirectoryShortNames::stemOfKey(std::uint64_t key) {
@@ -295,21 +365,22 @@ void DirectoryShortNames::numberInByteOrder(const std::vector<std::string_view>&
   std::vector<std::uint64_t> hashes;
   hashes.reserve(names.size());
   for (const std::string_view name : names)
-    hashes.push_back(hashOf(name) >> kNumberBits);
+    hashes.push_back(nameHash(name));
   sortNoting(hashes.begin(), hashes.end(), std::less<>());
   std::unordered_set<std::uint64_t> sharedHashes;
   for (std::size_t i = 1; i < hashes.size(); ++i) {
     if (hashes[i] == hashes[i - 1])
       sharedHashes.insert(hashes[i]);
   }
-  release(hashes);
 
+  std::vector<std::uint64_t>& entries = hashes;  // reused: one entry a name
+  entries.clear();
   const auto keep = [&](std::string_view name, int number) {
-    const std::uint64_t hash = hashOf(name) >> kNumberBits;
+    const std::uint64_t hash = nameHash(name);
     if (sharedHashes.count(hash) != 0) {
       numbersByName_.emplace(std::string(name), number);
     } else {
-      numbers_.push_back(hash << kNumberBits | static_cast<std::uint64_t>(number));
+      entries.push_back(hash << kNumberBits | static_cast<std::uint64_t>(number));
     }
   };
   // Of valid names differing only in case the first in byte order keeps its
@@ -328,7 +399,23 @@ void DirectoryShortNames::numberInByteOrder(const std::vector<std::string_view>&
     keep(name,
          stem->numberedInOrder ? nextNumber(*stem, alias) : firstNumberBesideValidNames(alias, 1));
   }
-  sortNoting(numbers_.begin(), numbers_.end(), std::less<>());
+  tableNumbers(entries);
+}
+
+// A table at most half full, so that a look finds its slot in a probe or two.
+void DirectoryShortNames::tableNumbers(const std::vector<std::uint64_t>& entries) {
+  if (entries.empty())
+    return;
+  std::size_t slots = 2;
+  while (slots < 2 * entries.size())
+    slots *= 2;
+  numbers_.assign(slots, 0);
+  for (const std::uint64_t entry : entries) {
+    std::size_t slot = firstSlot(entry, slots - 1);
+    while (numbers_[slot] != 0)
+      slot = (slot + 1) & (slots - 1);
+    numbers_[slot] = entry;
+  }
 }
 
 std::optional<int> DirectoryShortNames::numberOf(std::string_view hostName) const {
@@ -337,11 +424,16 @@ std::optional<int> DirectoryShortNames::numberOf(std::string_view hostName) cons
     if (found != numbersByName_.end())
       return found->second;
   }
-  const std::uint64_t hash = hashOf(hostName) >> kNumberBits;
-  const auto found = std::lower_bound(numbers_.begin(), numbers_.end(), hash << kNumberBits);
-  if (found == numbers_.end() || *found >> kNumberBits != hash)
+  if (numbers_.empty())
     return std::nullopt;
-  return static_cast<int>(*found & ((std::uint64_t{1} << kNumberBits) - 1));
+  const std::uint64_t hash = nameHash(hostName);
+  const std::size_t mask = numbers_.size() - 1;
+  for (std::size_t slot = firstSlot(hash << kNumberBits, mask); numbers_[slot] != 0;
+       slot = (slot + 1) & mask) {
+    if (numbers_[slot] >> kNumberBits == hash)
+      return static_cast<int>(numbers_[slot] & ((std::uint64_t{1} << kNumberBits) - 1));
+  }
+  return std::nullopt;
 }
 
 std::map<std::string, std::string> shortNamesOf(const std::vector<std::string>& hostNames) {

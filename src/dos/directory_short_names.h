@@ -9,12 +9,16 @@
 // valid 8.3 name of the directory nor an earlier alias has taken. So the same
 // directory always gives the same names, in whatever order it is read.
 //
-// What is kept: a count per stem and a key per valid 8.3 name from the first
-// look; from the second, only the host names whose alias number depends on
-// other names (those of a stem shared by several names, and valid names that
-// have a case variant); after that, their numbers by a hash of the name.
+// What is kept: a count per stem and a key per valid 8.3 name; the host
+// names whose alias numbers depend on other names (those of a stem shared by
+// several names, and valid names that have a case variant) until they are
+// numbered; after that, their numbers by a hash of the name. The first look
+// also keeps every name as long as they take no more than a bound, so
+// that a directory of short enough names needs no second look. Host names
+// hold no zero byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -32,6 +36,11 @@ class DirectoryShortNames {
  public:
   // The first look: every host name of the directory once, in any order.
   void survey(std::string_view hostName);
+  // Names taking up to this many bytes are kept from the first look.
+  static constexpr std::size_t kFirstLookBytes = std::size_t{32} << 20;
+  explicit DirectoryShortNames(std::size_t firstLookBytes = kFirstLookBytes)
+      : firstLookBytes_(firstLookBytes) {}
+
   // Ends the first look; true when the names need a second one.
   bool endSurvey();
   // The second look, when asked for: every host name once more.
@@ -63,7 +72,10 @@ class DirectoryShortNames {
   void findContestedKeys();
   bool isTaken(const AliasStem& stem, int number) const;
   int nextNumber(Stem& stem, const AliasStem& alias);
+  bool isWanted(std::string_view hostName) const;
+  void keepOnlyWanted();
   void numberInByteOrder(const std::vector<std::string_view>& names);
+  void tableNumbers(const std::vector<std::uint64_t>& entries);
   std::optional<int> numberOf(std::string_view hostName) const;
 
   // The first look's stem keys, one per name that may need an alias.
@@ -76,17 +88,25 @@ class DirectoryShortNames {
   // can be equal to.
   std::set<std::string> tildeNames_;
 
-  // The second look's names, one after another, each ended by a zero byte.
-  std::string collected_;
-  std::vector<std::uint32_t> collectedStarts_;
+  // Names kept, each ended by a zero byte, in blocks that never move; a
+  // handle is a block's number and the name's place in it.
+  struct KeptNames {
+    std::vector<std::string> blocks;
+    std::vector<std::uint32_t> handles;
+    std::size_t bytes = 0;
+  };
+  std::size_t firstLookBytes_;
+  KeptNames kept_;
+  bool keepingAll_ = true;
+
   // Cut keys and their digits that two stems going past 9 share, and the
   // aliases of 10 and more given out under them (cut key, number).
   std::set<std::pair<std::uint64_t, int>> contestedKeys_;
   std::set<std::pair<std::uint64_t, int>> contestedTaken_;
 
-  // The numbers worked out in the second look (0: the name keeps its own),
-  // sorted: a hash of the host name in the high bits, the number in the low
-  // ones; by name where two names' hashes are equal.
+  // The numbers worked out (0: the name keeps its own) in a table open to
+  // probing: a hash of the host name in the high bits, the number in the low
+  // ones, zero for an empty slot; by name where two names' hashes are equal.
   std::vector<std::uint64_t> numbers_;
   std::map<std::string, int, std::less<>> numbersByName_;
 };

@@ -94,9 +94,9 @@ std::optional<std::string_view> HostDirectory::nextName() {
 
 std::optional<HostEntry> HostDirectory::nextEntry() {
   while (const auto name = nextName()) {
-    const std::string hostName(*name);
-    if (auto attributes = entryAttributes(::dirfd(directory_.get()), hostName.c_str()))
-      return HostEntry{hostName, *attributes};
+    // The name stands in the directory's own buffer, ended by a zero byte.
+    if (auto attributes = entryAttributes(::dirfd(directory_.get()), name->data()))
+      return HostEntry{std::string(*name), *attributes};
   }
   return std::nullopt;
 }
@@ -105,8 +105,8 @@ void HostDirectory::rewind() {
   ::rewinddir(directory_.get());
 }
 
-DirectoryShortNames shortNamesIn(HostDirectory& directory) {
-  DirectoryShortNames names;
+DirectoryShortNames shortNamesIn(HostDirectory& directory, std::size_t firstLookBytes) {
+  DirectoryShortNames names(firstLookBytes);
   while (const auto name = directory.nextName())
     names.survey(*name);
   directory.rewind();

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -51,8 +52,10 @@ class HostDirectory {
 };
 
 // The short names of an open directory, from as many looks at its names as
-// they need; the directory is then rewound.
-DirectoryShortNames shortNamesIn(HostDirectory& directory);
+// they need (names up to firstLookBytes are kept from the first look); the
+// directory is then rewound.
+DirectoryShortNames shortNamesIn(HostDirectory& directory,
+                                 std::size_t firstLookBytes = DirectoryShortNames::kFirstLookBytes);
 
 // The host name in the directory that a DOS name part names: the exact name,
 // else a case-insensitive match (the first in byte order), else the host name

@@ -18,19 +18,41 @@ constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]|";
 // Characters an alias shows as "_" instead of dropping them.
 constexpr std::string_view kMadeUnderscore = "[];,+=";
 
-bool isShortNameCharacter(unsigned char c) {
-  return c > ' ' && c < 0x7F && kForbidden.find(static_cast<char>(c)) == std::string_view::npos;
+// What an alias shows for each byte of a host name: the character itself
+// upper-cased, "_", or nothing (0) for a byte it drops; and which bytes a
+// short name may hold. Tables, as every byte of every name of a listing
+// passes through them.
+struct CharacterTables {
+  char alias[256] = {};
+  bool valid[256] = {};
+};
+
+constexpr CharacterTables characterTables() {
+  CharacterTables tables;
+  for (int c = '!'; c < 0x7F; ++c) {
+    const char character = static_cast<char>(c);
+    tables.valid[c] = kForbidden.find(character) == std::string_view::npos;
+    if (tables.valid[c] && character != '.')
+      tables.alias[c] =
+          character >= 'a' && character <= 'z' ? static_cast<char>(c - 'a' + 'A') : character;
+  }
+  for (const char c : kMadeUnderscore)
+    tables.alias[static_cast<unsigned char>(c)] = '_';
+  return tables;
+}
+
+constexpr CharacterTables kCharacters = characterTables();
+
+bool isShortNameCharacter(char c) {
+  return kCharacters.valid[static_cast<unsigned char>(c)];
 }
 
 // The characters of one part of a host name as an alias shows them.
 std::string aliasCharacters(std::string_view part) {
   std::string cleaned;
   for (const char c : part) {
-    if (kMadeUnderscore.find(c) != std::string_view::npos) {
-      cleaned += '_';
-    } else if (c != '.' && isShortNameCharacter(static_cast<unsigned char>(c))) {
-      cleaned += asciiUpper(c);
-    }
+    if (const char shown = kCharacters.alias[static_cast<unsigned char>(c)])
+      cleaned += shown;
   }
   return cleaned;
 }
@@ -47,9 +69,8 @@ bool isValidShortName(std::string_view hostName) {
   if (dot != std::string_view::npos && (extension.empty() || extension.size() > kExtensionLength)) {
     return false;
   }
-  const auto valid = [](char c) { return isShortNameCharacter(static_cast<unsigned char>(c)); };
-  return std::all_of(base.begin(), base.end(), valid) &&
-         std::all_of(extension.begin(), extension.end(), valid) &&
+  return std::all_of(base.begin(), base.end(), isShortNameCharacter) &&
+         std::all_of(extension.begin(), extension.end(), isShortNameCharacter) &&
          extension.find('.') == std::string_view::npos;
 }
 

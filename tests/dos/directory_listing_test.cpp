@@ -6,6 +6,7 @@
 #include <map>
 
 #include "base/failure.h"
+#include "dos/directory_short_names.h"
 #include "dos/dos.h"
 #include "temp_disk.h"
 
@@ -88,6 +89,28 @@ TEST(Listing, EntriesComeInTheHostsOrder) {
   }
   EXPECT_EQ(listed, hostOrder);
   EXPECT_EQ(entries.size(), hostOrder.size() + 2);
+}
+
+// Entries whose aliases depend on one another are named as the names of the
+// whole directory are, each as it comes.
+TEST(Listing, NamesEachEntryAsTheWholeDirectoryNamesIt) {
+  TempDisk disk;
+  std::vector<std::string> hostNames = {"Readme.txt", "README.TXT", "readme.txt", "MYLONG~2.TXT"};
+  for (int i = 1; i <= 12; ++i)
+    hostNames.push_back("my long name " + std::to_string(i) + ".txt");
+  for (const std::string& name : hostNames)
+    disk.file(name);
+  const auto expected = shortNamesOf(hostNames);
+  std::vector<std::string> hostOrder;
+  for (const auto& entry : std::filesystem::directory_iterator(disk.root()))
+    hostOrder.push_back(expected.at(entry.path().filename().string()));
+  std::vector<std::string> listed;
+  for (const DosEntry& entry : entriesOf(disk.dos()->listDirectory('C')))
+    listed.push_back(entry.name);
+  EXPECT_EQ(listed, hostOrder);
+  EXPECT_EQ(expected.at("my long name 1.txt"), "MYLONG~1.TXT");
+  EXPECT_EQ(expected.at("my long name 10.txt"), "MYLONG~3.TXT");
+  EXPECT_EQ(expected.at("my long name 9.txt"), "MYLON~13.TXT");
 }
 
 TEST(Listing, TheRootListsNoDotEntries) {

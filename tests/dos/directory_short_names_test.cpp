@@ -238,26 +238,34 @@ TEST(DirectoryShortNames, TheSameDirectoryAlwaysGivesTheSameNames) {
   EXPECT_EQ(distinct.size(), first.size());
 }
 
-// The looks one at a time, as a listing takes them: a name read only after
-// the looks (the directory changed meanwhile) gets the name it would have
-// alone, and a name read twice counts once.
+// The looks one at a time, as a listing takes them, with the names kept from
+// the first look and with a second look: a name read only after the looks
+// (the directory changed meanwhile) gets the name it would have alone, and a
+// name read twice counts once.
 TEST(DirectoryShortNames, LooksOneAtATime) {
   const std::vector<std::string> hostNames = {"mylongname.txt", "mylongname.txt", "mylongother.txt",
-                                              "MYLONG~1.TXT", "notes.txt"};
-  DirectoryShortNames names;
-  for (const auto& name : hostNames)
-    names.survey(name);
-  ASSERT_TRUE(names.endSurvey());  // two names share the stem MYLONG/TXT
-  for (const auto& name : hostNames)
-    names.collect(name);
-  names.endCollecting();
-  EXPECT_EQ(names.shortNameOf("mylongname.txt"), "MYLONG~2.TXT");
-  EXPECT_EQ(names.shortNameOf("mylongother.txt"), "MYLONG~3.TXT");
-  EXPECT_EQ(names.shortNameOf("notes.txt"), "NOTES.TXT");
-  EXPECT_EQ(names.shortNameOf("came later.txt"), "CAMELA~1.TXT");
-  EXPECT_EQ(names.shortNameOf(".."), "..");
+                                              "MYLONG~1.TXT",   "notes.txt",      "Notes.txt"};
+  for (const std::size_t firstLookBytes : {DirectoryShortNames::kFirstLookBytes, std::size_t{0}}) {
+    DirectoryShortNames names(firstLookBytes);
+    for (const auto& name : hostNames)
+      names.survey(name);
+    // Two names share the stem MYLONG/TXT; two are case variants.
+    const bool secondLook = names.endSurvey();
+    EXPECT_EQ(secondLook, firstLookBytes == 0);
+    for (const auto& name : hostNames) {
+      if (secondLook)
+        names.collect(name);
+    }
+    names.endCollecting();
+    EXPECT_EQ(names.shortNameOf("mylongname.txt"), "MYLONG~2.TXT") << firstLookBytes;
+    EXPECT_EQ(names.shortNameOf("mylongother.txt"), "MYLONG~3.TXT") << firstLookBytes;
+    EXPECT_EQ(names.shortNameOf("Notes.txt"), "NOTES.TXT") << firstLookBytes;
+    EXPECT_EQ(names.shortNameOf("notes.txt"), "NOTES~1.TXT") << firstLookBytes;
+    EXPECT_EQ(names.shortNameOf("came later.txt"), "CAMELA~1.TXT") << firstLookBytes;
+    EXPECT_EQ(names.shortNameOf(".."), "..") << firstLookBytes;
+  }
 
-  DirectoryShortNames alone;
+  DirectoryShortNames alone(0);
   alone.survey("one long name.txt");
   alone.survey("short.txt");
   EXPECT_FALSE(alone.endSurvey());  // no number depends on another name
