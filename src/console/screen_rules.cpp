@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace tarnwick::rules {
 
@@ -130,24 +132,67 @@ bool actsInsteadOfWritten(std::uint8_t code) {
   return kActsInsteadOfWritten[code];
 }
 
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+// How many of the codes, from the first on, are the first one: eight at a
+// time while they are.
+std::size_t sameCodes(const unsigned char* codes, std::size_t count) {
+  const std::uint64_t first = kEachByte * codes[0];
+  std::size_t same = 1;
+  for (std::uint64_t word; same + sizeof word <= count; same += sizeof word) {
+    std::memcpy(&word, codes + same, sizeof word);
+    if (word != first)
+      break;
+  }
+  while (same < count && codes[same] == codes[0])
+    ++same;
+  return same;
+}
+
+// The cell in every one of count cells: the first few written, the rest
+// copied on from them in blocks that double, by the C library's copy, which
+// moves a block at memory speed.
+void fillCells(Cell* cells, std::size_t count, Cell cell) {
+  constexpr std::size_t kWritten = 16;
+  std::size_t filled = std::min(count, kWritten);
+  for (std::size_t i = 0; i < filled; ++i)
+    cells[i] = cell;
+  while (filled < count) {
+    const std::size_t copied = std::min(filled, count - filled);
+    std::copy_n(cells, copied, cells + filled);
+    filled += copied;
+  }
+}
+
+// Writes the cells of the longest run of codes, at most limit long, in which
+// no code acts, in the look; returns how many it wrote. A stretch of one
+// code, as the spaces of a backdrop or a box, is filled rather than written
+// cell by cell.
+std::size_t writeCells(Cell* cells, const unsigned char* codes, std::size_t limit, Cell look) {
+  std::size_t count = 0;
+  while (count < limit && !actsInsteadOfWritten(codes[count])) {
+    look.code = codes[count];
+    if (count + 1 < limit && codes[count + 1] == look.code) {
+      const std::size_t same = sameCodes(codes + count, limit - count);
+      fillCells(cells + count, same, look);
+      count += same;
+    } else {
+      cells[count++] = look;
+    }
+  }
+  return count;
+}
+
 // Writes the longest run of glyphs from the start of the text that fits on
 // the cursor's row, all in the current colours; returns how many it wrote.
 std::size_t writeGlyphRun(Screen& screen, std::string_view text) {
   if (wrapPending(screen))
     lineEnd(screen);
   const std::size_t room = static_cast<std::size_t>(Screen::kPendingWrapColumn - screen.column);
-  std::size_t count = 0;
-  const Cell look = shownCell(' ', screen.foreground, screen.background);
-  Cell* cell = rowStart(screen, screen.row) + (screen.column - 1);
-  while (count < room && count < text.size()) {
-    const auto code = static_cast<std::uint8_t>(text[count]);
-    if (actsInsteadOfWritten(code))
-      break;
-    *cell = look;
-    cell->code = code;
-    ++cell;
-    ++count;
-  }
+  const auto* codes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t count =
+      writeCells(rowStart(screen, screen.row) + (screen.column - 1), codes,
+                 std::min(room, text.size()), shownCell(' ', screen.foreground, screen.background));
   screen.markWritten(screen.row);
   screen.column += static_cast<int>(count);
   return count;
@@ -212,7 +257,8 @@ int printText(Screen& screen, std::string_view text) {
 void clearRows(Screen& screen, int firstRow, int lastRow) {
   if (firstRow > lastRow)
     return;
-  std::fill(rowStart(screen, firstRow), rowStart(screen, lastRow + 1), screen.blank());
+  fillCells(rowStart(screen, firstRow),
+            static_cast<std::size_t>(lastRow - firstRow + 1) * kLastColumn, screen.blank());
   for (int row = firstRow; row <= lastRow; ++row)
     screen.markWritten(row);
 }

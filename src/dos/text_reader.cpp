@@ -142,6 +142,12 @@ int TextReader::peek() {
   return buffer()[position_];
 }
 
+std::string_view TextReader::buffered() {
+  if (position_ >= filled_ && !refill())
+    return {};
+  return {reinterpret_cast<const char*>(buffer()) + position_, filled_ - position_};
+}
+
 int TextReader::next() {
   const int byte = peek();
   if (byte != kEnd)

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tarnwick {
 
@@ -45,6 +46,11 @@ class TextReader {
   // Moves past every zero byte from here on, up to the next other byte or
   // the end.
   void skipZeroBytes();
+  // The bytes buffered from the next one on, read in when none are; empty at
+  // the end. skip moves past count of them, so that a caller can take a run
+  // of bytes at once.
+  std::string_view buffered();
+  void skip(std::size_t count) { position_ += count; }
 
   // The line ends in every byte read from the file so far, taken or not
   // (zero bytes passed over hold none).

@@ -1,5 +1,8 @@
 #include "shell/document_format.h"
 
+#include <array>
+#include <string_view>
+
 #include "base/failure.h"
 
 namespace tarnwick {
@@ -27,6 +30,34 @@ void keepByte(std::string& line, int byte, std::size_t budget) {
   line.push_back(static_cast<char>(byte));
 }
 
+// keepByte for each of the bytes.
+void keepBytes(std::string& line, std::string_view bytes, std::size_t budget) {
+  if (bytes.size() > budget - line.size())
+    throw Failure(failure_text::kOutOfMemory);
+  const std::size_t size = line.size() + bytes.size();
+  if (size > line.capacity() && size > kReserveBudgetFrom)
+    line.reserve(budget);
+  line.append(bytes);
+}
+
+// The bytes that a line's rules act on; every other byte is kept as it is.
+constexpr std::array<bool, 256> kActedOn = [] {
+  std::array<bool, 256> acted{};
+  for (const int byte : {kCarriageReturn, kLineFeed, kDroppedByte, kEndOfDocument})
+    acted[static_cast<std::size_t>(byte)] = true;
+  return acted;
+}();
+
+// The bytes buffered from the next one on up to the first that a rule acts
+// on.
+std::string_view plainBytes(TextReader& reader) {
+  const std::string_view bytes = reader.buffered();
+  std::size_t count = 0;
+  while (count < bytes.size() && !kActedOn[static_cast<unsigned char>(bytes[count])])
+    ++count;
+  return bytes.substr(0, count);
+}
+
 // Gives a long line's unused reserve back when it is most of the allocation.
 void trimReserve(std::string& line) {
   if (line.capacity() > kReserveBudgetFrom && line.capacity() / 2 > line.size()) {
@@ -46,6 +77,13 @@ std::string readDocumentLine(TextReader& reader, std::size_t& budget) {
   std::string line;
   bool afterLineFeed = false;  // the last byte kept is a line feed of the line
   for (;;) {
+    // Runs of bytes no rule acts on are taken whole.
+    if (const std::string_view plain = plainBytes(reader); !plain.empty()) {
+      keepBytes(line, plain, budget);
+      reader.skip(plain.size());
+      afterLineFeed = false;
+      continue;
+    }
     const int byte = reader.peek();
     if (byte == TextReader::kEnd || byte == kEndOfDocument)
       break;

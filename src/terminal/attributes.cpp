@@ -1,17 +1,27 @@
 #include "terminal/attributes.h"
 
-#include <vector>
+#include <charconv>
 
 namespace tarnwick {
 
 namespace {
 
-std::string colourParameter(short colour, int dark, int bright, int indexed) {
-  if (colour < 8)
-    return std::to_string(dark + colour);
-  if (colour < 16)
-    return std::to_string(bright + colour - 8);
-  return std::to_string(indexed) + ";5;" + std::to_string(colour);
+void appendDecimal(std::string& text, int number) {
+  char digits[12];
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void appendColourParameter(std::string& text, short colour, int dark, int bright, int indexed) {
+  if (colour < 8) {
+    appendDecimal(text, dark + colour);
+  } else if (colour < 16) {
+    appendDecimal(text, bright + colour - 8);
+  } else {
+    appendDecimal(text, indexed);
+    text += ";5;";
+    appendDecimal(text, colour);
+  }
 }
 
 // Whether going from one pen to the other must first reset the attributes:
@@ -47,26 +57,29 @@ PenChange changeBetween(const std::optional<TerminalPen>& from, const TerminalPe
 
 // One ESC [ ... m sequence for the whole change.
 std::string combinedPenText(const PenChange& change, const TerminalPen& to) {
-  std::vector<std::string> parameters;
-  if (change.reset)
-    parameters.push_back("0");
-  if (change.bold)
-    parameters.push_back("1");
-  if (change.blink)
-    parameters.push_back("5");
-  if (change.underline)
-    parameters.push_back("4");
-  if (change.reverse)
-    parameters.push_back("7");
-  if (change.foreground)
-    parameters.push_back(colourParameter(to.foreground, 30, 90, 38));
-  if (change.background)
-    parameters.push_back(colourParameter(to.background, 40, 100, 48));
   std::string text = "\x1b[";
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    if (i > 0)
+  const auto separate = [&text] {
+    if (text.size() > 2)
       text += ';';
-    text += parameters[i];
+  };
+  const auto add = [&](bool wanted, char parameter) {
+    if (wanted) {
+      separate();
+      text += parameter;
+    }
+  };
+  add(change.reset, '0');
+  add(change.bold, '1');
+  add(change.blink, '5');
+  add(change.underline, '4');
+  add(change.reverse, '7');
+  if (change.foreground) {
+    separate();
+    appendColourParameter(text, to.foreground, 30, 90, 38);
+  }
+  if (change.background) {
+    separate();
+    appendColourParameter(text, to.background, 40, 100, 48);
   }
   return text + "m";
 }

@@ -1,29 +1,66 @@
 #include "terminal/display.h"
 
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <utility>
 
 namespace tarnwick {
 
+namespace {
+
+static_assert(sizeof(Cell) == 4 && std::has_unique_object_representations_v<Cell>,
+              "cells compare as bytes");
+constexpr std::size_t kRowBytes = sizeof(Cell) * Screen::kColumns;
+
+// Two cells as one number, to compare two at a time.
+std::uint64_t cellPair(const Cell* cells) {
+  std::uint64_t pair;
+  std::memcpy(&pair, cells, sizeof pair);
+  return pair;
+}
+
+bool sameCell(const Cell* a, const Cell* b) {
+  return std::memcmp(a, b, sizeof(Cell)) == 0;
+}
+
+// The columns (from 0) of the first and the last cell that differ between
+// two rows known to differ.
+int firstDifference(const Cell* a, const Cell* b) {
+  int column = 0;
+  while (cellPair(a + column) == cellPair(b + column))
+    column += 2;
+  return sameCell(a + column, b + column) ? column + 1 : column;
+}
+
+int lastDifference(const Cell* a, const Cell* b) {
+  int column = Screen::kColumns - 2;
+  while (cellPair(a + column) == cellPair(b + column))
+    column -= 2;
+  return sameCell(a + column + 1, b + column + 1) ? column : column + 1;
+}
+
+}  // namespace
+
 Display::Display(TerminalCapabilities capabilities, ColourDepth depth)
     : capabilities_(std::move(capabilities)), depth_(depth) {}
 
 const std::string& Display::show(const Screen& screen) {
-  const RowSet changed = takeChangedRows(screen);
+  takeChangedCells(screen);
   given_ = true;
-  return draw(changed);
+  return draw();
 }
 
 const std::string& Display::resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
   output_ = {};
+  changed_.clear();
   if (!given_) {
     bytes_.clear();
     return bytes_;
   }
-  return draw(0);
+  return draw();
 }
 
 const std::string& Display::leave() {
@@ -33,29 +70,25 @@ const std::string& Display::leave() {
 }
 
 // Copies in the rows marked written that differ from the screen given last,
-// and the rest of the screen's state; returns the rows copied.
-RowSet Display::takeChangedRows(const Screen& screen) {
-  static_assert(sizeof(Cell) == 4 && std::has_unique_object_representations_v<Cell>,
-                "cells compare as bytes");
-  constexpr std::size_t kRowBytes = sizeof(Cell) * Screen::kColumns;
-  RowSet changed = 0;
+// noting which of their cells differ, and the rest of the screen's state.
+void Display::takeChangedCells(const Screen& screen) {
+  changed_.clear();
   for (int row = 1; row <= Screen::kRows; ++row) {
-    if ((screen.writtenRows & Screen::rowBit(row)) == 0 ||
-        std::memcmp(screen.rowCells(row), screen_.rowCells(row), kRowBytes) == 0) {
+    const Cell* from = screen.rowCells(row);
+    const Cell* kept = screen_.rowCells(row);
+    if ((screen.writtenRows & Screen::rowBit(row)) == 0 || std::memcmp(from, kept, kRowBytes) == 0)
       continue;
-    }
-    std::memcpy(&screen_.at(row, 1), screen.rowCells(row), kRowBytes);
-    changed |= Screen::rowBit(row);
+    changed_.push_back({row, firstDifference(from, kept) + 1, lastDifference(from, kept) + 2});
+    std::memcpy(&screen_.at(row, 1), from, kRowBytes);
   }
   screen_.row = screen.row;
   screen_.column = screen.column;
   screen_.foreground = screen.foreground;
   screen_.background = screen.background;
   screen_.border = screen.border;
-  return changed;
 }
 
-const std::string& Display::draw(RowSet changedRows) {
+const std::string& Display::draw() {
   bytes_.clear();
   if (rows_ <= 0 || columns_ <= 0)
     return bytes_;
@@ -64,11 +97,14 @@ const std::string& Display::draw(RowSet changedRows) {
     frame_ = composeFrame(screen_, rows_, columns_, depth_);
     border_ = screen_.border;
     for (int row = 0; row < rows_; ++row)
-      covered_.push_back(row);
+      covered_.push_back({row, 0, columns_});
   } else {
-    recomposeRows(frame_, screen_, changedRows, depth_, covered_);
+    for (const ChangedCells& cells : changed_)
+      covered_.push_back(
+          recomposeCells(frame_, screen_, cells.row, cells.first, cells.end, depth_));
+    frame_.cursor = cursorPosition(placeScreen(rows_, columns_), screen_.row, screen_.column);
   }
-  bytes_ = renderRows(frame_, covered_, output_, capabilities_);
+  renderChanges(frame_, covered_, output_, capabilities_, bytes_);
   return bytes_;
 }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 #include "terminal/capabilities.h"
@@ -47,8 +48,15 @@ class Display {
   const std::string& leave();
 
  private:
-  RowSet takeChangedRows(const Screen& screen);
-  const std::string& draw(RowSet changedRows);
+  // A screen row's cells that differ from the kept screen's: columns first
+  // to end - 1 (from 1).
+  struct ChangedCells {
+    int row;
+    int first;
+    int end;
+  };
+  void takeChangedCells(const Screen& screen);
+  const std::string& draw();
   bool composesWhole() const;
 
   TerminalCapabilities capabilities_;
@@ -62,7 +70,10 @@ class Display {
   TerminalFrame frame_;
   int border_ = -1;
   TerminalOutputState output_;
-  FrameRows covered_;
+  // Of the last show: the cells taken in, and the parts of the frame they
+  // cover.
+  std::vector<ChangedCells> changed_;
+  RowSpans covered_;
   std::string bytes_;
 };
 

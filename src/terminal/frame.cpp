@@ -54,12 +54,13 @@ const std::array<char32_t, 256>& glyphTable() {
   return glyphs;
 }
 
-void composeScreenRow(TerminalFrame& frame, const ScreenPlacement& placement, const Screen& screen,
-                      int row, const PenTable& pens) {
+// Composes the cells of a screen row in columns first to end - 1 (from 1).
+void composeCells(TerminalFrame& frame, const ScreenPlacement& placement, const Screen& screen,
+                  int row, int first, int end, const PenTable& pens) {
   const std::array<char32_t, 256>& glyphs = glyphTable();
   const Cell* from = screen.rowCells(row);
   TerminalCell* to = &frame.at(placement.top + row - 1, placement.left);
-  for (int column = 0; column < Screen::kColumns; ++column)
+  for (int column = first - 1; column < end - 1; ++column)
     to[column] = {glyphs[from[column].code], pens[lookIndex(from[column])]};
 }
 
@@ -99,22 +100,16 @@ TerminalFrame composeFrame(const Screen& screen, int rows, int columns, ColourDe
   std::fill(frame.cells.begin(), frame.cells.end(), border);
   const PenTable& pens = pensAt(depth);
   for (int row = 1; row <= Screen::kRows; ++row)
-    composeScreenRow(frame, placement, screen, row, pens);
+    composeCells(frame, placement, screen, row, 1, Screen::kColumns + 1, pens);
   frame.cursor = cursorPosition(placement, screen.row, screen.column);
   return frame;
 }
 
-void recomposeRows(TerminalFrame& frame, const Screen& screen, RowSet rows, ColourDepth depth,
-                   FrameRows& covered) {
+RowSpan recomposeCells(TerminalFrame& frame, const Screen& screen, int row, int first, int end,
+                       ColourDepth depth) {
   const ScreenPlacement placement = placeScreen(frame.rows, frame.columns);
-  const PenTable& pens = pensAt(depth);
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    if ((rows & Screen::rowBit(row)) == 0)
-      continue;
-    composeScreenRow(frame, placement, screen, row, pens);
-    covered.push_back(placement.top + row - 1);
-  }
-  frame.cursor = cursorPosition(placement, screen.row, screen.column);
+  composeCells(frame, placement, screen, row, first, end, pensAt(depth));
+  return {placement.top + row - 1, placement.left + first - 1, placement.left + end - 1};
 }
 
 }  // namespace tarnwick

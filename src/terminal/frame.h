@@ -21,7 +21,9 @@ struct TerminalPen {
   bool reverse = false;
   bool underline = false;
 
-  bool operator==(const TerminalPen&) const = default;
+  // Kept inline also where code is optimised for size: the renderer compares
+  // pens for every cell it draws.
+  [[gnu::always_inline]] bool operator==(const TerminalPen&) const = default;
 };
 
 struct TerminalCell {
@@ -59,13 +61,22 @@ TerminalPen penFor(int foreground, int background, bool blink, ColourDepth depth
 // terminal in the terminal's own colours.
 TerminalFrame composeFrame(const Screen& screen, int rows, int columns, ColourDepth depth);
 
-// Terminal rows, counted from 0.
-using FrameRows = std::vector<int>;
+// The part of a terminal row (from 0) whose cells may differ from what the
+// terminal shows: columns first to end - 1, from 0.
+struct RowSpan {
+  int row = 0;
+  int first = 0;
+  int end = 0;
+
+  bool operator==(const RowSpan&) const = default;
+};
+using RowSpans = std::vector<RowSpan>;
 
 // Composes again, in a frame that composeFrame made of a screen in the same
-// placement, border and colour depth, the screen rows marked in rows and the
-// cursor; the terminal rows they cover are appended to covered.
-void recomposeRows(TerminalFrame& frame, const Screen& screen, RowSet rows, ColourDepth depth,
-                   FrameRows& covered);
+// placement, border and colour depth, the cells of one screen row in
+// columns first to end - 1 (from 1); returns the part of the terminal row
+// they cover.
+RowSpan recomposeCells(TerminalFrame& frame, const Screen& screen, int row, int first, int end,
+                       ColourDepth depth);
 
 }  // namespace tarnwick

@@ -73,22 +73,28 @@ std::optional<std::uint8_t> codeOfTyped(char32_t character) {
 }
 
 void appendUtf8(std::string& bytes, char32_t glyph) {
+  char text[4];
+  bytes.append(text, static_cast<std::size_t>(writeUtf8(text, glyph) - text));
+}
+
+char* writeUtf8(char* out, char32_t glyph) {
   const auto byte = [](char32_t value) { return static_cast<char>(value); };
   if (glyph < 0x80) {
-    bytes += byte(glyph);
+    *out++ = byte(glyph);
   } else if (glyph < 0x800) {
-    bytes += byte(0xC0 | (glyph >> 6));
-    bytes += byte(0x80 | (glyph & 0x3F));
+    *out++ = byte(0xC0 | (glyph >> 6));
+    *out++ = byte(0x80 | (glyph & 0x3F));
   } else if (glyph < 0x10000) {
-    bytes += byte(0xE0 | (glyph >> 12));
-    bytes += byte(0x80 | ((glyph >> 6) & 0x3F));
-    bytes += byte(0x80 | (glyph & 0x3F));
+    *out++ = byte(0xE0 | (glyph >> 12));
+    *out++ = byte(0x80 | ((glyph >> 6) & 0x3F));
+    *out++ = byte(0x80 | (glyph & 0x3F));
   } else {
-    bytes += byte(0xF0 | (glyph >> 18));
-    bytes += byte(0x80 | ((glyph >> 12) & 0x3F));
-    bytes += byte(0x80 | ((glyph >> 6) & 0x3F));
-    bytes += byte(0x80 | (glyph & 0x3F));
+    *out++ = byte(0xF0 | (glyph >> 18));
+    *out++ = byte(0x80 | ((glyph >> 12) & 0x3F));
+    *out++ = byte(0x80 | ((glyph >> 6) & 0x3F));
+    *out++ = byte(0x80 | (glyph & 0x3F));
   }
+  return out;
 }
 
 }  // namespace tarnwick

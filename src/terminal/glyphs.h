@@ -21,5 +21,8 @@ std::optional<std::uint8_t> codeOfTyped(char32_t character);
 
 // Appends the UTF-8 form of a glyph.
 void appendUtf8(std::string& bytes, char32_t glyph);
+// Writes the UTF-8 form of a glyph, at most four bytes, and returns where it
+// ends.
+char* writeUtf8(char* out, char32_t glyph);
 
 }  // namespace tarnwick

@@ -1,7 +1,11 @@
 #include "terminal/renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
 #include "terminal/attributes.h"
 #include "terminal/glyphs.h"
@@ -30,11 +34,47 @@ void keepShorter(std::string& best, std::string candidate) {
     best = std::move(candidate);
 }
 
-bool erasable(const TerminalCell& cell, const TerminalCapabilities& capabilities) {
+// The comparisons and tests made for every cell drawn are kept inline, also
+// in a build optimised for size, where a call costs more than they do.
+[[gnu::always_inline]] inline bool samePen(const TerminalPen& a, const TerminalPen& b) {
+  // A pen of eight bytes without padding compares as one number.
+  if constexpr (sizeof(TerminalPen) == sizeof(std::uint64_t) &&
+                std::has_unique_object_representations_v<TerminalPen>) {
+    std::uint64_t first;
+    std::uint64_t second;
+    std::memcpy(&first, &a, sizeof first);
+    std::memcpy(&second, &b, sizeof second);
+    return first == second;
+  } else {
+    return a == b;
+  }
+}
+
+[[gnu::always_inline]] inline bool sameCell(const TerminalCell& a, const TerminalCell& b) {
+  return a.glyph == b.glyph && samePen(a.pen, b.pen);
+}
+
+[[gnu::always_inline]] inline bool erasable(const TerminalCell& cell,
+                                            const TerminalCapabilities& capabilities) {
   const TerminalPen& pen = cell.pen;
   if (cell.glyph != U' ' || pen.bold || pen.blink || pen.reverse || pen.underline)
     return false;
   return capabilities.erasesInColour || (pen.foreground < 0 && pen.background < 0);
+}
+
+// Appends the glyphs of cells as UTF-8.
+void appendGlyphs(std::string& bytes, const TerminalCell* cells, int count) {
+  const std::size_t start = bytes.size();
+  bytes.resize(start + 4 * static_cast<std::size_t>(count));
+  char* out = bytes.data() + start;
+  for (int i = 0; i < count; ++i) {
+    const char32_t glyph = cells[i].glyph;
+    if (glyph < 0x80)
+      *out++ = static_cast<char>(glyph);
+    else
+      out = writeUtf8(out, glyph);
+  }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
 }
 
 // The cells the terminal shows before a frame: those of the frame shown
@@ -43,35 +83,21 @@ struct CellsBefore {
   const std::vector<TerminalCell>* cells = nullptr;
   std::optional<TerminalCell> everywhere;
 
-  bool differ(std::size_t index, const TerminalCell& next) const {
-    if (cells != nullptr)
-      return (*cells)[index] != next;
-    return !everywhere || *everywhere != next;
-  }
-
   // A row's cells before, or nothing when they are not each known.
   const TerminalCell* row(int row, int columns) const {
     if (cells == nullptr)
       return nullptr;
     return cells->data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
   }
-  bool differ(const TerminalCell* rowBefore, int column, const TerminalCell& next) const {
+  [[gnu::always_inline]] bool differ(const TerminalCell* rowBefore, int column,
+                                     const TerminalCell& next) const {
     if (rowBefore != nullptr)
-      return rowBefore[column] != next;
-    return !everywhere || *everywhere != next;
+      return !sameCell(rowBefore[column], next);
+    return !everywhere || !sameCell(*everywhere, next);
   }
 };
 
-// The terminal rows (from 0) a drawing goes through.
-struct RowsToDraw {
-  const FrameRows* listed = nullptr;  // nothing listed: every row
-  int count = 0;
-
-  int size() const { return listed != nullptr ? static_cast<int>(listed->size()) : count; }
-  int operator[](int i) const {
-    return listed != nullptr ? (*listed)[static_cast<std::size_t>(i)] : i;
-  }
-};
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
 // Draws one frame over what the terminal shows.
 class FrameDrawing {
@@ -79,10 +105,15 @@ class FrameDrawing {
   FrameDrawing(const TerminalFrame& next, const TerminalCapabilities& capabilities)
       : next_(next), capabilities_(capabilities) {}
 
-  // Every changed cell of the rows, then the cursor.
-  void draw(Pencil& pencil, RowsToDraw rows, const CellsBefore& before) const {
-    for (int i = 0; i < rows.size(); ++i)
-      drawRow(pencil, rows[i], before);
+  // Every changed cell of the spans, then the cursor; or, once the bytes
+  // reach giveUpAt, a drawing cut short that is no longer worth finishing.
+  void draw(Pencil& pencil, const RowSpans& spans, const CellsBefore& before,
+            std::size_t giveUpAt = kNoLimit) const {
+    for (const RowSpan& span : spans) {
+      drawRow(pencil, span, before);
+      if (pencil.bytes.size() >= giveUpAt)
+        return;
+    }
     moveTo(pencil, next_.cursor);
   }
 
@@ -95,29 +126,29 @@ class FrameDrawing {
   }
 
  private:
-  bool changed(const CellsBefore& before, int row, int column) const {
-    const std::size_t index =
-        static_cast<std::size_t>(row) * static_cast<std::size_t>(next_.columns) +
-        static_cast<std::size_t>(column);
-    return before.differ(index, next_.at(row, column));
-  }
-
-  // The row's changed cells one by one, or, where its end is one blank run,
-  // those before it and an erase of the rest: whichever is shorter.
-  void drawRow(Pencil& pencil, int row, const CellsBefore& before) const {
-    const auto eraseFrom = firstChangeInBlankEnd(row, before);
+  // The span's changed cells one by one, or, where they reach into the blank
+  // run that ends the row, those before it and an erase of the rest:
+  // whichever is shorter. The cells before the run are drawn the same either
+  // way, so only the ways of drawing the rest are weighed.
+  void drawRow(Pencil& pencil, const RowSpan& given, const CellsBefore& before) const {
+    const RowSpan span = changedPart(given, before);
+    if (span.first == span.end)
+      return;
+    const int row = span.row;
+    const auto eraseFrom = firstChangeInBlankEnd(span, before);
     if (!eraseFrom) {
-      drawChanges(pencil, row, before, next_.columns);
+      drawChanges(pencil, row, before, span.first, span.end);
       return;
     }
+    drawChanges(pencil, row, before, span.first, *eraseFrom);
     Pencil erased{std::move(scratch_), pencil.pen, pencil.cursor};
     erased.bytes.clear();
-    drawChanges(erased, row, before, *eraseFrom);
     moveTo(erased, {row, *eraseFrom});
     usePen(erased, next_.at(row, next_.columns - 1).pen);
     erased.bytes += capabilities_.clearToLineEnd;
+    // Drawn cell by cell only as long as that can still be the shorter.
     const std::size_t start = pencil.bytes.size();
-    drawChanges(pencil, row, before, next_.columns);
+    drawChanges(pencil, row, before, *eraseFrom, span.end, start + erased.bytes.size() + 1);
     if (erased.bytes.size() < pencil.bytes.size() - start) {
       pencil.bytes.resize(start);
       pencil.bytes += erased.bytes;
@@ -127,71 +158,110 @@ class FrameDrawing {
     scratch_ = std::move(erased.bytes);
   }
 
+  // The span narrowed to its first and last changed cells; empty when none
+  // changed.
+  RowSpan changedPart(RowSpan span, const CellsBefore& before) const {
+    const TerminalCell* next = &next_.at(span.row, 0);
+    const TerminalCell* rowBefore = before.row(span.row, next_.columns);
+    while (span.first < span.end && !before.differ(rowBefore, span.first, next[span.first]))
+      ++span.first;
+    while (span.first < span.end && !before.differ(rowBefore, span.end - 1, next[span.end - 1]))
+      --span.end;
+    return span;
+  }
+
   // Where erasing to the line end would begin: the first changed cell of the
-  // blank run that ends the row.
-  std::optional<int> firstChangeInBlankEnd(int row, const CellsBefore& before) const {
+  // span in the blank run that ends the row. The run is looked for no further
+  // left than the span, where no cell changed.
+  std::optional<int> firstChangeInBlankEnd(const RowSpan& span, const CellsBefore& before) const {
     const int last = next_.columns - 1;
-    if (capabilities_.clearToLineEnd.empty() || !erasable(next_.at(row, last), capabilities_))
+    const TerminalCell* next = &next_.at(span.row, 0);
+    if (span.first >= span.end || capabilities_.clearToLineEnd.empty() ||
+        !erasable(next[last], capabilities_))
       return std::nullopt;
     int start = last;
-    while (start > 0 && next_.at(row, start - 1) == next_.at(row, last))
+    while (start > span.first && sameCell(next[start - 1], next[last]))
       --start;
-    for (int column = start; column <= last; ++column) {
-      if (changed(before, row, column))
+    const TerminalCell* rowBefore = before.row(span.row, next_.columns);
+    for (int column = start; column < span.end; ++column) {
+      if (before.differ(rowBefore, column, next[column]))
         return column;
     }
     return std::nullopt;
   }
 
-  void drawChanges(Pencil& pencil, int row, const CellsBefore& before, int endColumn) const {
+  // Each run of changed cells in one pen after one move and one change of
+  // pen; cut short once the bytes reach giveUpAt.
+  void drawChanges(Pencil& pencil, int row, const CellsBefore& before, int first, int end,
+                   std::size_t giveUpAt = kNoLimit) const {
     const TerminalCell* next = &next_.at(row, 0);
     const TerminalCell* rowBefore = before.row(row, next_.columns);
-    for (int column = 0; column < endColumn; ++column) {
-      if (!before.differ(rowBefore, column, next[column]))
+    int column = first;
+    while (column < end && pencil.bytes.size() < giveUpAt) {
+      if (!before.differ(rowBefore, column, next[column])) {
+        ++column;
         continue;
+      }
+      const TerminalPen& pen = next[column].pen;
+      int runEnd = column + 1;
+      while (runEnd < end && samePen(next[runEnd].pen, pen) &&
+             before.differ(rowBefore, runEnd, next[runEnd]))
+        ++runEnd;
       moveTo(pencil, {row, column});
-      usePen(pencil, next_.at(row, column).pen);
-      put(pencil, row, column);
+      usePen(pencil, pen);
+      putRun(pencil, row, column, runEnd);
+      column = runEnd;
     }
   }
 
   void usePen(Pencil& pencil, const TerminalPen& pen) const {
-    if (pencil.pen && *pencil.pen == pen)
+    if (pencil.pen && samePen(*pencil.pen, pen))
       return;
     pencil.bytes += penText(pencil.pen, pen, capabilities_);
     pencil.pen = pen;
   }
 
-  bool isLastCell(int row, int column) const {
-    return row == next_.rows - 1 && column == next_.columns - 1;
-  }
-
-  void put(Pencil& pencil, int row, int column) const {
-    const char32_t glyph = next_.at(row, column).glyph;
-    if (isLastCell(row, column) && capabilities_.lastCellScrolls) {
-      // Without margins off the cell is left as it stands rather than
-      // scrolling the whole screen.
-      if (capabilities_.automaticMarginsOff.empty() || capabilities_.automaticMarginsOn.empty())
-        return;
-      pencil.bytes += capabilities_.automaticMarginsOff;
-      appendUtf8(pencil.bytes, glyph);
-      pencil.bytes += capabilities_.automaticMarginsOn;
-      pencil.cursor.reset();
+  // The glyphs of a row's cells first to end - 1, the cursor standing at
+  // first and the pen set.
+  void putRun(Pencil& pencil, int row, int first, int end) const {
+    const TerminalCell* cells = &next_.at(row, 0);
+    const bool lastCellScrolls =
+        row == next_.rows - 1 && end == next_.columns && capabilities_.lastCellScrolls;
+    appendGlyphs(pencil.bytes, cells + first, (lastCellScrolls ? end - 1 : end) - first);
+    if (lastCellScrolls) {
+      putLastCell(pencil, cells[end - 1].glyph);
       return;
     }
-    appendUtf8(pencil.bytes, glyph);
     // After the last column the terminal waits to wrap: where the cursor
     // stands then differs between terminals.
-    if (column + 1 < next_.columns)
-      pencil.cursor = TerminalPosition{row, column + 1};
+    if (end < next_.columns)
+      pencil.cursor = TerminalPosition{row, end};
     else
       pencil.cursor.reset();
+  }
+
+  // The bottom right cell of a terminal that scrolls when it is written:
+  // with the margins off around it, or, without margins off, left as it
+  // stands rather than scrolling the whole screen.
+  void putLastCell(Pencil& pencil, char32_t glyph) const {
+    if (capabilities_.automaticMarginsOff.empty() || capabilities_.automaticMarginsOn.empty())
+      return;
+    pencil.cursor.reset();
+    pencil.bytes += capabilities_.automaticMarginsOff;
+    appendUtf8(pencil.bytes, glyph);
+    pencil.bytes += capabilities_.automaticMarginsOn;
   }
 
   void moveTo(Pencil& pencil, TerminalPosition to) const {
     const auto& from = pencil.cursor;
     if (from && from->row == to.row && from->column == to.column)
       return;
+    moveFar(pencil, to);
+  }
+
+  // The shortest way to the cursor's new place.
+  void moveFar(Pencil& pencil, TerminalPosition to) const {
+    const auto& from = pencil.cursor;
     std::string best = capabilities_.cursorAddress(to.row, to.column);
     if (from && from->row == to.row) {
       keepShorterMoveAlongRow(best, pencil, from->column, to);
@@ -241,7 +311,7 @@ class FrameDrawing {
     std::string text;
     for (int column = fromColumn; column < toColumn; ++column) {
       const TerminalCell& cell = next_.at(row, column);
-      if (cell.pen != *pencil.pen)
+      if (!samePen(cell.pen, *pencil.pen))
         return;
       appendUtf8(text, cell.glyph);
     }
@@ -259,11 +329,19 @@ class FrameDrawing {
 TerminalPen commonErasablePen(const TerminalFrame& frame,
                               const TerminalCapabilities& capabilities) {
   std::vector<std::pair<TerminalPen, int>> counts;
+  // Runs of cells share a pen: the pen counted last is tried first.
+  std::size_t last = 0;
   for (const TerminalCell& cell : frame.cells) {
     if (!erasable(cell, capabilities))
       continue;
-    const auto found = std::find_if(counts.begin(), counts.end(),
-                                    [&](const auto& entry) { return entry.first == cell.pen; });
+    if (last < counts.size() && samePen(counts[last].first, cell.pen)) {
+      ++counts[last].second;
+      continue;
+    }
+    const auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) {
+      return samePen(entry.first, cell.pen);
+    });
+    last = static_cast<std::size_t>(found - counts.begin());
     if (found == counts.end())
       counts.emplace_back(cell.pen, 1);
     else
@@ -290,15 +368,15 @@ constexpr int kNotCounted = -1;
 
 // Makes state.solidCells stand for next: the rows that may differ are not
 // counted (yet), the others are kept from the frame shown.
-void forgetSolidCells(TerminalOutputState& state, const TerminalFrame& next, RowsToDraw rows,
+void forgetSolidCells(TerminalOutputState& state, const TerminalFrame& next, const RowSpans& spans,
                       bool known) {
   std::vector<int>& solid = state.solidCells;
   if (!known || solid.size() != static_cast<std::size_t>(next.rows)) {
     solid.assign(static_cast<std::size_t>(next.rows), kNotCounted);
     return;
   }
-  for (int i = 0; i < rows.size(); ++i)
-    solid[static_cast<std::size_t>(rows[i])] = kNotCounted;
+  for (const RowSpan& span : spans)
+    solid[static_cast<std::size_t>(span.row)] = kNotCounted;
 }
 
 std::size_t solidCellsCounted(const TerminalOutputState& state) {
@@ -330,63 +408,71 @@ bool clearMayBeShorter(std::size_t bytes, TerminalOutputState& state, const Term
   return fewestBytes(solidCellsCounted(state)) < bytes;
 }
 
-// The shortest way to make the terminal show next, where only the rows given
-// can differ from a frame shown of the same size; state keeps its pen and
-// cursor, and its solid cell counts for next.
-std::string drawShortest(const TerminalFrame& next, RowsToDraw rows, TerminalOutputState& state,
-                         const TerminalCapabilities& capabilities) {
+RowSpans everyRow(const TerminalFrame& frame) {
+  RowSpans spans;
+  for (int row = 0; row < frame.rows; ++row)
+    spans.push_back({row, 0, frame.columns});
+  return spans;
+}
+
+// The shortest way to make the terminal show next, where only the spans
+// given can differ from a frame shown of the same size, in bytes (whose
+// room is used again); state keeps its pen and cursor, and its solid cell
+// counts for next.
+void drawShortest(const TerminalFrame& next, const RowSpans& spans, TerminalOutputState& state,
+                  const TerminalCapabilities& capabilities, std::string& bytes) {
   const FrameDrawing drawing(next, capabilities);
   const bool known = state.shown && sameSize(*state.shown, next);
-  forgetSolidCells(state, next, rows, known);
-  const RowsToDraw everyRow{nullptr, next.rows};
+  forgetSolidCells(state, next, spans, known);
   std::optional<Pencil> best;
   auto keepBest = [&](Pencil candidate) {
     if (!best || candidate.bytes.size() < best->bytes.size())
       best = std::move(candidate);
   };
+  bytes.clear();
   if (known) {
-    Pencil changes{{}, state.pen, state.cursor};
-    drawing.draw(changes, rows, CellsBefore{&state.shown->cells, std::nullopt});
+    Pencil changes{std::move(bytes), state.pen, state.cursor};
+    drawing.draw(changes, spans, CellsBefore{&state.shown->cells, std::nullopt});
     keepBest(std::move(changes));
   }
   if (!capabilities.clearScreen.empty() &&
       (!known || clearMayBeShorter(best->bytes.size(), state, next, capabilities))) {
     Pencil cleared{{}, known ? state.pen : std::nullopt, known ? state.cursor : std::nullopt};
     const TerminalCell blank = drawing.clearScreen(cleared, commonErasablePen(next, capabilities));
-    drawing.draw(cleared, everyRow, CellsBefore{nullptr, blank});
+    drawing.draw(cleared, everyRow(next), CellsBefore{nullptr, blank},
+                 best ? best->bytes.size() : kNoLimit);
     keepBest(std::move(cleared));
   } else if (!known) {
     Pencil everything;
-    drawing.draw(everything, everyRow, CellsBefore{});
+    drawing.draw(everything, everyRow(next), CellsBefore{});
     keepBest(std::move(everything));
   }
   state.pen = best->pen;
   state.cursor = best->cursor;
-  return std::move(best->bytes);
+  bytes = std::move(best->bytes);
 }
 
-void copyRows(const TerminalFrame& from, const FrameRows& rows, TerminalFrame& to) {
-  const auto columns = static_cast<std::ptrdiff_t>(from.columns);
-  for (const int row : rows) {
-    const auto start = from.cells.begin() + row * columns;
-    std::copy(start, start + columns, to.cells.begin() + row * columns);
+void copySpans(const TerminalFrame& from, const RowSpans& spans, TerminalFrame& to) {
+  for (const RowSpan& span : spans) {
+    const TerminalCell* start = &from.at(span.row, 0);
+    std::copy(start + span.first, start + span.end, &to.at(span.row, span.first));
   }
   to.cursor = from.cursor;
 }
 
 }  // namespace
 
-std::string renderRows(const TerminalFrame& next, const FrameRows& rows, TerminalOutputState& state,
-                       const TerminalCapabilities& capabilities) {
+void renderChanges(const TerminalFrame& next, const RowSpans& spans, TerminalOutputState& state,
+                   const TerminalCapabilities& capabilities, std::string& bytes) {
+  bytes.clear();
   if (next.cells.empty())
-    return {};
+    return;
   const bool known = state.shown && sameSize(*state.shown, next);
-  std::string bytes = drawShortest(next, RowsToDraw{&rows, 0}, state, capabilities);
+  drawShortest(next, spans, state, capabilities, bytes);
   if (known)
-    copyRows(next, rows, *state.shown);
+    copySpans(next, spans, *state.shown);
   else
     state.shown = next;
-  return bytes;
 }
 
 std::string leavingText(const TerminalCapabilities& capabilities) {

@@ -25,15 +25,15 @@ struct TerminalOutputState {
   std::vector<int> solidCells{};
 };
 
-// The bytes that make the terminal show next, where only the rows listed
-// can differ from what it shows (state.shown); the other rows are neither
-// compared nor copied. Of the rows listed, only the cells that differ are
+// Appends to bytes what makes the terminal show next, where only the cells
+// in the spans can differ from what it shows (state.shown); no other cell is
+// compared or copied. Of the cells in the spans, only those that differ are
 // sent; an unchanged frame costs nothing; the attributes are left as the last
 // cell needed them. When the terminal shows nothing known or another size,
 // the whole frame is drawn. Clearing the screen and drawing the rest is tried
 // only then, or when the changes cost more bytes than a clear could.
-std::string renderRows(const TerminalFrame& next, const FrameRows& rows, TerminalOutputState& state,
-                       const TerminalCapabilities& capabilities);
+void renderChanges(const TerminalFrame& next, const RowSpans& spans, TerminalOutputState& state,
+                   const TerminalCapabilities& capabilities, std::string& bytes);
 
 // The bytes that give the terminal its own colours and attributes back and
 // then clear the screen in them, cursor home, before it is left: a terminal

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,8 +25,15 @@ bool flag(const char* name) {
 // library's parameter interpreter, which costs more than the rest of a key.
 constexpr const char* kStandardAddress = "\x1b[%i%p1%d;%p2%dH";
 
+void appendDecimal(std::string& text, int number) {
+  char digits[12];
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
+}
+
 std::string standardCount(int count, char final) {
-  std::string text = "\x1b[" + std::to_string(count);
+  std::string text = "\x1b[";
+  appendDecimal(text, count);
   text += final;
   return text;
 }
@@ -46,7 +54,12 @@ TerminalCapabilities::Address addressCapability() {
   std::string raw = rawCapability("cup");
   if (raw == kStandardAddress) {
     return [](int row, int column) {
-      return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+      std::string text = "\x1b[";
+      appendDecimal(text, row + 1);
+      text += ';';
+      appendDecimal(text, column + 1);
+      text += 'H';
+      return text;
     };
   }
   return [raw](int row, int column) { return withoutPadding(tiparm(raw.c_str(), row, column)); };

@@ -93,17 +93,19 @@ inline TerminalPen pen(int foreground, int background, bool blink = false) {
   return penFor(foreground, background, blink, k256);
 }
 
-// Every row of a frame, for a render where any row can differ.
-inline FrameRows everyRow(const TerminalFrame& frame) {
-  FrameRows rows;
+// Every row of a frame whole, for a render where any cell can differ.
+inline RowSpans everyRow(const TerminalFrame& frame) {
+  RowSpans spans;
   for (int row = 0; row < frame.rows; ++row)
-    rows.push_back(row);
-  return rows;
+    spans.push_back({row, 0, frame.columns});
+  return spans;
 }
 
 inline std::string render(const TerminalFrame& next, TerminalOutputState& state,
                           const TerminalCapabilities& capabilities) {
-  return renderRows(next, everyRow(next), state, capabilities);
+  std::string bytes;
+  renderChanges(next, everyRow(next), state, capabilities, bytes);
+  return bytes;
 }
 
 inline TerminalFrame blankFrame(int rows, int columns, TerminalPen blankPen = pen(7, 0)) {

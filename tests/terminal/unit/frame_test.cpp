@@ -54,17 +54,15 @@ TEST(Frame, FramesCentreTheScreenInItsBorderOrAskToEnlarge) {
   EXPECT_TRUE(composeFrame(screen, 0, 0, k256).cells.empty());
 }
 
-TEST(Frame, RowsComposedAgainMatchTheWholeScreenComposedAfresh) {
-  Screen screen = menuWithHighlightOn(1);
-  TerminalFrame kept = composeFrame(screen, 30, 100, k256);
+TEST(Frame, CellsComposedAgainMatchTheWholeScreenComposedAfresh) {
+  TerminalFrame kept = composeFrame(menuWithHighlightOn(1), 30, 100, k256);
   const Screen next = menuWithHighlightOn(2);
-  FrameRows covered;
-  recomposeRows(kept, next, Screen::rowBit(10) | Screen::rowBit(11), k256, covered);
+  const RowSpan first = recomposeCells(kept, next, 10, 30, 50, k256);
+  const RowSpan second = recomposeCells(kept, next, 11, 30, 50, k256);
   const TerminalFrame fresh = composeFrame(next, 30, 100, k256);
   EXPECT_EQ(kept.cells, fresh.cells);
-  EXPECT_EQ(kept.cursor.row, fresh.cursor.row);
-  EXPECT_EQ(kept.cursor.column, fresh.cursor.column);
-  EXPECT_EQ(covered, (FrameRows{11, 12}));
+  EXPECT_EQ(first, (RowSpan{11, 39, 59}));
+  EXPECT_EQ(second, (RowSpan{12, 39, 59}));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // frame, and that listing only the rows that may differ changes no byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <random>
 #include <string>
 
 #include "support/visible_bytes.h"
@@ -149,28 +152,47 @@ TEST(Renderer, AFrameMostlyBlankedIsClearedWhole) {
   EXPECT_EQ(pty::visible(bytes), pty::visible("\x1b[38;5;248;48;5;16m\x1b[H\x1b[2J\x1b[5;5HHi"));
 }
 
-// Listing only the rows that may differ changes no byte, and no frame ever
+// The part of a row from its first to its last changed cell, widened on each
+// side by up to three cells; nothing for a row that is the same.
+std::optional<RowSpan> spanOfChanges(const TerminalFrame& before, const TerminalFrame& next,
+                                     int row, std::mt19937& random) {
+  int first = 0;
+  while (first < next.columns && next.at(row, first) == before.at(row, first))
+    ++first;
+  if (first == next.columns)
+    return std::nullopt;
+  int end = next.columns;
+  while (next.at(row, end - 1) == before.at(row, end - 1))
+    --end;
+  std::uniform_int_distribution<int> widen(0, 3);
+  return RowSpan{row, std::max(0, first - widen(random)),
+                 std::min(next.columns, end + widen(random))};
+}
+
+// Listing only the cells that may differ changes no byte, and no frame ever
 // costs more than clearing the terminal and drawing it whole.
-TEST(Renderer, ListedRowsCostWhatTheWholeFrameCostsAndNeverMoreThanARedraw) {
+TEST(Renderer, SpansOfChangesCostWhatTheWholeFrameCostsAndNeverMoreThanARedraw) {
   const TerminalCapabilities capabilities = xtermCapabilities();
   for (unsigned seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
     FrameChanges changes(8, 30, k256, seed);
     TerminalOutputState whole;
     TerminalOutputState listed;
     TerminalFrame before = blankFrame(8, 30);
+    render(before, whole, capabilities);
+    render(before, listed, capabilities);
     for (int step = 0; step < 40; ++step) {
       const TerminalFrame next = changes.next();
-      FrameRows rows;
+      RowSpans spans;
       for (int row = 0; row < next.rows; ++row) {
-        const bool differs =
-            !std::equal(&next.at(row, 0), &next.at(row, 0) + next.columns, &before.at(row, 0));
-        if (differs || row % 3 == 0)
-          rows.push_back(row);
+        if (const auto span = spanOfChanges(before, next, row, random))
+          spans.push_back(*span);
       }
       TerminalOutputState nothingKnown;
       const std::size_t redraw = render(next, nothingKnown, capabilities).size();
-      const std::string bytes = renderRows(next, rows, listed, capabilities);
+      std::string bytes;
+      renderChanges(next, spans, listed, capabilities, bytes);
       EXPECT_EQ(pty::visible(bytes), pty::visible(render(next, whole, capabilities)));
       EXPECT_LE(bytes.size(), redraw);
       before = next;
