@@ -190,8 +190,8 @@ KeyDecoder::Reading KeyDecoder::read(std::string_view bytes) const {
     }
     case Kind::EscapeAndCharacter:
       return readEscapeAndCharacter(bytes.substr(0, piece.length), piece.value);
-    case Kind::EscapeBeforeEscape:
-      return readEscapeBeforeEscape(bytes);
+    case Kind::EscapeBeforePiece:
+      return readEscapeBeforePiece(bytes);
     case Kind::String:
       return {Reading::Kind::String, piece.length, kNoKey, piece.deviceString, piece.eightBit};
     case Kind::Incomplete:
@@ -215,7 +215,7 @@ KeyDecoder::Reading KeyDecoder::readEscapeAndCharacter(std::string_view bytes,
 
 // ESC before a key's sequence is Alt with that key (rxvt's Alt, and xterm's
 // with metaSendsEscape); ESC before anything else stands alone.
-KeyDecoder::Reading KeyDecoder::readEscapeBeforeEscape(std::string_view bytes) const {
+KeyDecoder::Reading KeyDecoder::readEscapeBeforePiece(std::string_view bytes) const {
   const Piece after = readPiece(bytes.substr(1));
   if (after.kind == Piece::Kind::Incomplete)
     return {Reading::Kind::Incomplete, 0, kNoKey};

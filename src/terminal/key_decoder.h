@@ -1,22 +1,22 @@
 // Key decoding: the bytes a terminal sends as the console's keys (console/keys.h).
-// Pure: bytes in, keys out, and the time passed in by the caller, so that a
-// lone ESC can be told from the start of a sequence. Escape sequences are read
-// whole by their grammar (key_reader.h), whatever terminal sent them, and
-// named by the key table (key_table.h), then by the terminal's description.
-// ESC with a character that has an Alt key (a letter, a digit, '-', '=') is
-// Alt with it; ESC before a key's sequence is Alt with that key; ESC before
-// any other key is ESC and then that key. Strings
-// (OSC, DCS, APC, PM, SOS: the terminal's replies) give no key; the payload of
-// the last DCS string is kept for the caller, who may have asked the terminal
-// a question (takeDeviceReply).
+// Pure: bytes in, key codes out, and the time passed in by the caller, so that
+// a lone ESC can be told from the start of a sequence. Escape sequences are
+// read whole by their grammar (key_reader.h), whatever terminal sent them,
+// and named by the key table (key_table.h), then by the terminal's
+// description. ESC with a character that has an Alt key (a letter, a digit,
+// '-', '=') is Alt with it; ESC before a key's sequence is Alt with that key;
+// ESC before any other key is ESC and then that key, so that no key is lost.
 //
-// A string's start alone, with nothing after it within the escape delay, is a
-// key: ESC P and ESC X are Alt+P and Alt+X (what Alt with Shift and the letter
-// sends), ESC ], ESC _ and ESC ^ are ESC and then the character. Once anything
-// follows the start, the bytes up to ST or BEL are the string, however they
-// come; an unterminated string is given up when nothing came for
-// kStringPause or kLongestStringWait after it began, and what came of it is
-// dropped.
+// Strings (OSC, DCS, APC, PM, SOS: the terminal's replies) give no key; the
+// payload of the last DCS string is kept for the caller, who may have asked
+// the terminal a question (takeDeviceReply). A string's start alone, with
+// nothing after it within the escape delay, is a key: ESC P and ESC X are
+// Alt+P and Alt+X (what Alt with Shift and the letter sends; so are ESC O and
+// ESC N, the starts of SS3 and SS2), ESC ], ESC _ and ESC ^ are ESC and then
+// the character. Once anything follows the start, the bytes up to ST or BEL
+// are the string, however they come; an unterminated string is given up when
+// nothing came for kStringPause, or kLongestStringWait after it began, and
+// what came of it is dropped.
 #pragma once
 
 #include <chrono>
@@ -65,7 +65,8 @@ class KeyDecoder {
   // are read as they stand (a lone ESC is ESC).
   std::optional<KeyCode> next(InputTime now);
   // While bytes wait for the rest of a sequence: the moment at which next()
-  // reads them as they stand.
+  // reads them as they stand; while a string is open, the moment it is given
+  // up.
   std::optional<InputTime> decideAt() const;
   // How many bytes are taken but not yet decoded.
   std::size_t bytesWaiting() const { return buffer_.size() - start_; }
@@ -100,7 +101,7 @@ class KeyDecoder {
   }
   Reading read(std::string_view bytes) const;
   Reading readEscapeAndCharacter(std::string_view bytes, char32_t character) const;
-  Reading readEscapeBeforeEscape(std::string_view bytes) const;
+  Reading readEscapeBeforePiece(std::string_view bytes) const;
   static Reading readAsItStands(std::string_view bytes);
   std::optional<Keystroke> keystrokeOf(std::string_view sequence) const;
 

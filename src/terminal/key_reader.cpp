@@ -101,7 +101,7 @@ Piece readEscapeAndCharacter(std::string_view bytes) {
   if (c.kind == CharacterReading::Kind::Incomplete)
     return kIncomplete;
   if (c.kind == CharacterReading::Kind::Invalid)
-    return piece(Kind::EscapeBeforeEscape, 1);
+    return piece(Kind::EscapeBeforePiece, 1);
   return {Kind::EscapeAndCharacter, 1 + c.length, c.value};
 }
 
@@ -192,7 +192,7 @@ Piece readEscape(std::string_view bytes) {
     case 'N':
       return readSingleShiftTwo(bytes);
     case kEscapeByte:
-      return piece(Kind::EscapeBeforeEscape, 1);
+      return piece(Kind::EscapeBeforePiece, 1);
     case 'P':  // DCS
     case ']':  // OSC
     case '_':  // APC

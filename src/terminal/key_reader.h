@@ -19,7 +19,7 @@ struct Piece {
   enum class Kind : std::uint8_t {
     Character,           // a UTF-8 character, value
     Invalid,             // bytes that make no character
-    EscapeBeforeEscape,  // ESC, then another ESC: length 1
+    EscapeBeforePiece,   // ESC before a piece of its own (ESC, a byte of no character): length 1
     EscapeAndCharacter,  // ESC and a character, value
     Sequence,            // a whole CSI, SS3 or SS2 sequence
     Cut,                 // a sequence cut short by a byte that cannot stand in it

@@ -209,6 +209,14 @@ std::optional<Modifiers> modifiersOfFinal(char final) {
   }
 }
 
+// A quick look at the bytes that tell most rows apart, the introducer and
+// the final byte, before the whole match.
+bool mayMatch(std::string_view pattern, std::string_view sequence) {
+  if (pattern.size() < 2 || sequence.size() < 2 || pattern[1] != sequence[1])
+    return false;
+  return pattern.back() == kModifierFinal || pattern.back() == sequence.back();
+}
+
 // Whether the sequence has the row's bytes, with the modifiers its
 // placeholders stand for. An empty parameter before ';' is the default 1.
 bool matches(std::string_view pattern, std::string_view sequence, Modifiers& modifiers) {
@@ -258,7 +266,7 @@ std::optional<Keystroke> sentKeystroke(std::string_view sequence, TerminalFamily
     if (row.only != TerminalFamily::Common && row.only != family)
       continue;
     Modifiers modifiers = 0;
-    if (matches(row.bytes, sequence, modifiers))
+    if (mayMatch(row.bytes, sequence) && matches(row.bytes, sequence, modifiers))
       return Keystroke{row.key.named, row.key.modifiers | modifiers};
   }
   return std::nullopt;
