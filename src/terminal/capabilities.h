@@ -29,9 +29,14 @@ struct TerminalCapabilities {
   // Erasing fills with the current background rather than the default one.
   bool erasesInColour = false;
   // Writing the bottom right cell scrolls the screen, unless automatic
-  // margins are turned off around it.
+  // margins are turned off around it. Without that, the cell is written
+  // one column to its left and pushed into place by inserting the cell that
+  // belongs there in front of it: by one inserted blank (ich1, or ich of
+  // one), or in insert mode (smir, rmir).
   bool lastCellScrolls = false;
   std::string automaticMarginsOff, automaticMarginsOn;
+  std::string insertBlank;
+  std::string insertModeOn, insertModeOff;
 };
 
 }  // namespace tarnwick

@@ -207,9 +207,13 @@ class FrameDrawing {
       while (runEnd < end && samePen(next[runEnd].pen, pen) &&
              before.differ(rowBefore, runEnd, next[runEnd]))
         ++runEnd;
-      moveTo(pencil, {row, column});
-      usePen(pencil, pen);
-      putRun(pencil, row, column, runEnd);
+      if (isLastCell(row, column) && capabilities_.lastCellScrolls) {
+        putLastCell(pencil);
+      } else {
+        moveTo(pencil, {row, column});
+        usePen(pencil, pen);
+        putRun(pencil, row, column, runEnd);
+      }
       column = runEnd;
     }
   }
@@ -229,7 +233,8 @@ class FrameDrawing {
         row == next_.rows - 1 && end == next_.columns && capabilities_.lastCellScrolls;
     appendGlyphs(pencil.bytes, cells + first, (lastCellScrolls ? end - 1 : end) - first);
     if (lastCellScrolls) {
-      putLastCell(pencil, cells[end - 1].glyph);
+      pencil.cursor = TerminalPosition{row, end - 1};
+      putLastCell(pencil);
       return;
     }
     // After the last column the terminal waits to wrap: where the cursor
@@ -240,16 +245,48 @@ class FrameDrawing {
       pencil.cursor.reset();
   }
 
+  bool isLastCell(int row, int column) const {
+    return row == next_.rows - 1 && column == next_.columns - 1;
+  }
+
   // The bottom right cell of a terminal that scrolls when it is written:
-  // with the margins off around it, or, without margins off, left as it
-  // stands rather than scrolling the whole screen.
-  void putLastCell(Pencil& pencil, char32_t glyph) const {
-    if (capabilities_.automaticMarginsOff.empty() || capabilities_.automaticMarginsOn.empty())
+  // with the margins off around it; or written in the column to its left
+  // and pushed into place by inserting that column's own cell in front of
+  // it; or, where the terminal allows neither, left as it stands rather
+  // than scrolling the whole screen.
+  void putLastCell(Pencil& pencil) const {
+    const int row = next_.rows - 1;
+    const int last = next_.columns - 1;
+    const TerminalCell& cell = next_.at(row, last);
+    if (!capabilities_.automaticMarginsOff.empty() && !capabilities_.automaticMarginsOn.empty()) {
+      moveTo(pencil, {row, last});
+      usePen(pencil, cell.pen);
+      pencil.bytes += capabilities_.automaticMarginsOff;
+      appendUtf8(pencil.bytes, cell.glyph);
+      pencil.bytes += capabilities_.automaticMarginsOn;
+      pencil.cursor.reset();
       return;
-    pencil.cursor.reset();
-    pencil.bytes += capabilities_.automaticMarginsOff;
-    appendUtf8(pencil.bytes, glyph);
-    pencil.bytes += capabilities_.automaticMarginsOn;
+    }
+    const bool insertMode =
+        !capabilities_.insertModeOn.empty() && !capabilities_.insertModeOff.empty();
+    if (last < 1 || (capabilities_.insertBlank.empty() && !insertMode))
+      return;
+    moveTo(pencil, {row, last - 1});
+    usePen(pencil, cell.pen);
+    appendUtf8(pencil.bytes, cell.glyph);
+    pencil.cursor = TerminalPosition{row, last};
+    moveTo(pencil, {row, last - 1});
+    const TerminalCell& pushed = next_.at(row, last - 1);
+    usePen(pencil, pushed.pen);
+    if (!capabilities_.insertBlank.empty()) {
+      pencil.bytes += capabilities_.insertBlank;
+      appendUtf8(pencil.bytes, pushed.glyph);
+    } else {
+      pencil.bytes += capabilities_.insertModeOn;
+      appendUtf8(pencil.bytes, pushed.glyph);
+      pencil.bytes += capabilities_.insertModeOff;
+    }
+    pencil.cursor = TerminalPosition{row, last};
   }
 
   void moveTo(Pencil& pencil, TerminalPosition to) const {

@@ -185,6 +185,12 @@ TerminalCapabilities capabilitiesFromTerminfo() {
   capabilities.lastCellScrolls = flag("am") && !flag("xenl");
   capabilities.automaticMarginsOff = capabilityText("rmam");
   capabilities.automaticMarginsOn = capabilityText("smam");
+  capabilities.insertBlank = capabilityText("ich1");
+  if (const std::string many = rawCapability("ich");
+      capabilities.insertBlank.empty() && !many.empty())
+    capabilities.insertBlank = withoutPadding(tiparm(many.c_str(), 1));
+  capabilities.insertModeOn = capabilityText("smir");
+  capabilities.insertModeOff = capabilityText("rmir");
   return capabilities;
 }
 

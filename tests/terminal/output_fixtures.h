@@ -77,9 +77,29 @@ inline TerminalCapabilities plainCapabilities() {
   return c;
 }
 
-// A plain terminal that scrolls when its last cell is written and cannot
-// turn its margins off: that cell is never written.
-inline TerminalCapabilities scrollingCapabilities() {
+// An xterm whose last cell scrolls when it is written, with the ways
+// around that asked for: margins off and on, one inserted blank, an insert
+// mode.
+inline TerminalCapabilities scrollingCapabilities(bool marginsOff, bool insertBlank,
+                                                  bool insertMode) {
+  TerminalCapabilities c = xtermCapabilities();
+  c.lastCellScrolls = true;
+  if (!marginsOff) {
+    c.automaticMarginsOff.clear();
+    c.automaticMarginsOn.clear();
+  }
+  if (insertBlank)
+    c.insertBlank = csi("@");
+  if (insertMode) {
+    c.insertModeOn = csi("4h");
+    c.insertModeOff = csi("4l");
+  }
+  return c;
+}
+
+// A plain terminal that scrolls when its last cell is written and can
+// neither turn its margins off nor insert: that cell is never written.
+inline TerminalCapabilities neverWritesLastCell() {
   TerminalCapabilities c = plainCapabilities();
   c.lastCellScrolls = true;
   c.automaticMarginsOff.clear();

@@ -17,6 +17,7 @@
 #include "console/screen_rules.h"
 #include "output_fixtures.h"
 #include "pty_session.h"
+#include "shell_in_pty.h"
 #include "terminal_description.h"
 
 namespace tarnwick {
@@ -131,13 +132,17 @@ TEST(TerminalOutputEmulated, EveryFrameShowsExactlyAsComposed) {
       {"256 colours", xtermCapabilities(), k256},
       {"eight colours", eightColourCapabilities(), ColourDepth::Eight},
       {"no moves right, no erasing in colour", plainCapabilities(), ColourDepth::Eight},
-      {"scrolling at the last cell", scrollingCapabilities(), ColourDepth::None},
+      {"never writing the last cell", neverWritesLastCell(), ColourDepth::None},
+      {"inserting before the last cell", scrollingCapabilities(false, true, false), k256},
+      {"inserting in insert mode", scrollingCapabilities(false, false, true), k256},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.what);
-    // A terminal that would scroll keeps its last cell as the first clear
-    // left it.
-    const bool lastCellWritten = !kind.capabilities.lastCellScrolls;
+    // A terminal that would scroll and can neither turn its margins off nor
+    // insert keeps its last cell as the first clear left it.
+    const bool lastCellWritten = !kind.capabilities.lastCellScrolls ||
+                                 !kind.capabilities.insertBlank.empty() ||
+                                 !kind.capabilities.insertModeOn.empty();
     for (unsigned seed = 1; seed <= 20; ++seed) {
       SCOPED_TRACE(seed);
       EmulatedTerminal terminal(8, 30);
@@ -260,6 +265,45 @@ TEST(TerminalOutputEmulated, AKeptFrameShowsEveryScreenExactly) {
           return;
       }
     }
+  }
+}
+
+// Terminals whose last cell scrolls the screen when it is written and that
+// cannot turn their margins off: where the description can insert a
+// character the main menu's hint bar reaches the bottom right cell; where it
+// cannot, that cell is left as it was; the screen never scrolls.
+TEST(TerminalOutputLastCell, TheHintBarReachesTheLastCellWhereTheTerminalCanInsert) {
+  struct Type {
+    const char* name;
+    bool canInsert;
+  };
+  for (const Type type : {Type{"ansi", true}, Type{"cons25", true}, Type{"pcansi", false}}) {
+    SCOPED_TRACE(type.name);
+    if (!TerminalDescription(type.name).loaded()) {
+      std::printf("no description of %s here; not tried\n", type.name);
+      continue;
+    }
+    pty::ScratchDisk disk;
+    pty::PtyProgram program = pty::shellProgram(disk);
+    for (std::string& variable : program.environment) {
+      if (variable.starts_with("TERM="))
+        variable = std::string("TERM=") + type.name;
+    }
+    auto session = pty::startShell(program);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(pty::answerColourQuestion(*session)) << session->rowText(25);
+    const auto barCell = [&](int column) { return session->cell(25, column); };
+    const auto lastCellInTheBar = [&] {
+      return barCell(80).background == barCell(79).background && barCell(80).glyph == U' ';
+    };
+    if (type.canInsert)
+      EXPECT_TRUE(session->waitUntil(lastCellInTheBar)) << barCell(80).background;
+    else
+      EXPECT_FALSE(lastCellInTheBar());
+    // Nothing scrolled: the wallpaper's first row and the bar stand where
+    // they belong.
+    EXPECT_EQ(session->rowText(1).substr(0, 13), "   TARNWICK  ");
+    EXPECT_EQ(session->rowText(25).substr(3, 5), "Use <");
   }
 }
 

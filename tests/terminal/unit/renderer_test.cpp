@@ -126,18 +126,34 @@ TEST(Renderer, WritingTheLastColumnForgetsWhereTheCursorStands) {
   EXPECT_EQ(render(next, state, xtermCapabilities()), "\x1b[9Ca\x1b[2;1Hb");
 }
 
-TEST(Renderer, TheLastCellIsWrittenWithMarginsOffWhereItWouldScroll) {
+// Where writing the bottom right cell scrolls: with the margins off, or
+// written one column to the left and pushed into place by an insert in front
+// of it (the cell there is written again, in its own pen), or not at all.
+TEST(Renderer, TheLastCellIsWrittenWithoutEverScrolling) {
+  struct LastCellCase {
+    const char* what;
+    TerminalCapabilities capabilities;
+    std::string bytes;
+  };
+  const LastCellCase cases[] = {
+      {"margins off", scrollingCapabilities(true, false, false),
+       "\x1b[2;4H\x1b[?7lz\x1b[?7h\x1b[1;1H"},
+      {"one blank inserted", scrollingCapabilities(false, true, false),
+       "\x1b[2;3Hz\b\x1b[38;5;34;48;5;19m\x1b[@y\x1b[1;1H"},
+      {"insert mode", scrollingCapabilities(false, false, true),
+       "\x1b[2;3Hz\b\x1b[38;5;34;48;5;19m\x1b[4hy\x1b[4l\x1b[1;1H"},
+      {"neither", scrollingCapabilities(false, false, false), ""},
+  };
   TerminalFrame before = blankFrame(2, 4);
-  TerminalOutputState state = stateShowing(before, pen(7, 0));
   TerminalFrame next = before;
+  next.at(1, 2) = {U'y', pen(2, 1)};
   next.at(1, 3).glyph = U'z';
-  TerminalCapabilities scrolling = xtermCapabilities();
-  scrolling.lastCellScrolls = true;
-  EXPECT_EQ(render(next, state, scrolling), "\x1b[2;4H\x1b[?7lz\x1b[?7h\x1b[1;1H");
-
-  TerminalOutputState again = stateShowing(before, pen(7, 0));
-  scrolling.automaticMarginsOff.clear();
-  EXPECT_EQ(render(next, again, scrolling).find('z'), std::string::npos);
+  before.at(1, 2) = next.at(1, 2);
+  for (const LastCellCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalOutputState state = stateShowing(before, pen(7, 0));
+    EXPECT_EQ(pty::visible(render(next, state, c.capabilities)), pty::visible(c.bytes));
+  }
 }
 
 TEST(Renderer, AFrameMostlyBlankedIsClearedWhole) {
