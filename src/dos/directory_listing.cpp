@@ -13,10 +13,12 @@
 namespace tarnwick {
 
 DirectoryListing::DirectoryListing(std::string currentDirectory,
-                                   std::filesystem::path hostDirectory, bool atRoot)
+                                   std::filesystem::path hostDirectory, bool atRoot,
+                                   ListingDetail detail)
     : currentDirectory_(std::move(currentDirectory)),
       hostDirectory_(std::move(hostDirectory)),
       atRoot_(atRoot),
+      detail_(detail),
       directory_(std::make_unique<HostDirectory>(hostDirectory_)) {
   if (!directory_->isOpen() && directory_->openError() == ENOENT)
     throw Failure(failure_text::kPathNotFound);
@@ -30,7 +32,7 @@ DirectoryListing::DirectoryListing(DirectoryListing&&) noexcept = default;
 DirectoryListing& DirectoryListing::operator=(DirectoryListing&&) noexcept = default;
 
 std::optional<DosEntry> DirectoryListing::next() {
-  while (std::optional<HostEntry> entry = directory_->nextEntry()) {
+  while (std::optional<HostEntry> entry = directory_->nextEntry(detail_)) {
     if (atRoot_ && isDotName(entry->name))
       continue;
     return DosEntry{shortNames_.shortNameOf(entry->name), entry->attributes};

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dos/directory_short_names.h"
+#include "dos/dos_attributes.h"
 
 namespace tarnwick {
 
@@ -26,7 +27,8 @@ class DirectoryListing {
   // Opens the directory and works out its short names: fails with "Path not
   // found" when it is missing, else with the failure of the host's error.
   // The root directory lists no "." or "..".
-  DirectoryListing(std::string currentDirectory, std::filesystem::path hostDirectory, bool atRoot);
+  DirectoryListing(std::string currentDirectory, std::filesystem::path hostDirectory, bool atRoot,
+                   ListingDetail detail);
   ~DirectoryListing();
   DirectoryListing(DirectoryListing&&) noexcept;
   DirectoryListing& operator=(DirectoryListing&&) noexcept;
@@ -46,6 +48,7 @@ class DirectoryListing {
   std::string currentDirectory_;
   std::filesystem::path hostDirectory_;
   bool atRoot_ = false;
+  ListingDetail detail_ = ListingDetail::Full;
   std::unique_ptr<HostDirectory> directory_;
   DirectoryShortNames shortNames_;
 };

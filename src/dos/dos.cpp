@@ -228,11 +228,11 @@ std::string Dos::currentDirectory(char drive) const {
   return dosDirectoryText(HostPlaces{root_, currentParts_, currentIsProcessDirectory_});
 }
 
-DirectoryListing Dos::listDirectory(char drive) const {
+DirectoryListing Dos::listDirectory(char drive, ListingDetail detail) const {
   return DirectoryListing(
       currentDirectory(drive),
       HostPlaces{root_, currentParts_, currentIsProcessDirectory_}.of(currentParts_),
-      currentParts_.empty());
+      currentParts_.empty(), detail);
 }
 
 ProgramFile Dos::findProgram(std::string_view commandText) const {

@@ -65,7 +65,7 @@ class Dos {
   // a letter that names no drive fails with "Device unavailable".
   std::string currentDirectory(char drive) const;
   // Opens the listing of the current directory of a drive.
-  DirectoryListing listDirectory(char drive) const;
+  DirectoryListing listDirectory(char drive, ListingDetail detail = ListingDetail::Full) const;
 
   // Completes, checks and opens a program named by a menu entry's command
   // text (no arguments in it): "Bad file name", "File not found",

@@ -33,6 +33,11 @@ std::uint8_t attributesOfStatus(const struct stat& status, std::string_view name
   return attributes;
 }
 
+// A regular file's attributes but the read-only one, from its name alone.
+std::uint8_t attributesOfRegularFile(std::string_view name) {
+  return name.front() == '.' ? attribute::kArchive | attribute::kHidden : attribute::kArchive;
+}
+
 // The attributes of an entry, or none when it has gone since it was read.
 std::optional<std::uint8_t> entryAttributes(int directoryFd, const char* name) {
   struct stat status {};
@@ -85,18 +90,22 @@ std::optional<std::string_view> HostDirectory::nextName() {
   noteLongWork(kDirectoryEntryUnits);
   errno = 0;
   const dirent* entry = ::readdir(directory_.get());
-  if (entry != nullptr)
+  if (entry != nullptr) {
+    type_ = entry->d_type;
     return std::string_view(entry->d_name);
+  }
   if (errno != 0)
     failWithError(errno);
   return std::nullopt;
 }
 
-std::optional<HostEntry> HostDirectory::nextEntry() {
+std::optional<HostEntry> HostDirectory::nextEntry(ListingDetail detail) {
   while (const auto name = nextName()) {
+    if (detail == ListingDetail::AsListed && type_ == DT_REG)
+      return HostEntry{*name, attributesOfRegularFile(*name)};
     // The name stands in the directory's own buffer, ended by a zero byte.
     if (auto attributes = entryAttributes(::dirfd(directory_.get()), name->data()))
-      return HostEntry{std::string(*name), *attributes};
+      return HostEntry{*name, *attributes};
   }
   return std::nullopt;
 }

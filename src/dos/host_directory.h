@@ -14,11 +14,12 @@
 #include <string_view>
 
 #include "dos/directory_short_names.h"
+#include "dos/dos_attributes.h"
 
 namespace tarnwick {
 
 struct HostEntry {
-  std::string name;  // the host's own name
+  std::string_view name;  // the host's own name, valid until the next read
   std::uint8_t attributes = 0;
 };
 
@@ -38,8 +39,10 @@ class HostDirectory {
   // The next entry with its DOS attributes (links followed): directory,
   // archive for a regular file, system for anything else (a dangling link
   // included), hidden for a name starting with ".", read-only when the owner
-  // may not write. An entry gone since it was read is passed over.
-  std::optional<HostEntry> nextEntry();
+  // may not write. An entry gone since it was read is passed over (with
+  // ListingDetail::AsListed, a regular file is taken as the directory tells
+  // it, without asking the host for its status).
+  std::optional<HostEntry> nextEntry(ListingDetail detail = ListingDetail::Full);
   // Reading starts again from the first entry.
   void rewind();
 
@@ -49,6 +52,7 @@ class HostDirectory {
   };
   std::unique_ptr<DIR, Closer> directory_;
   int openError_ = 0;
+  unsigned char type_ = DT_UNKNOWN;  // the last entry's type as the directory tells it
 };
 
 // The short names of an open directory, from as many looks at its names as

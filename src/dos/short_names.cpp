@@ -47,10 +47,13 @@ bool isShortNameCharacter(char c) {
   return kCharacters.valid[static_cast<unsigned char>(c)];
 }
 
-// The characters of one part of a host name as an alias shows them.
-std::string aliasCharacters(std::string_view part) {
+// The first characters of one part of a host name as an alias shows them,
+// up to a limit.
+std::string aliasCharacters(std::string_view part, std::size_t limit) {
   std::string cleaned;
   for (const char c : part) {
+    if (cleaned.size() == limit)
+      break;
     if (const char shown = kCharacters.alias[static_cast<unsigned char>(c)])
       cleaned += shown;
   }
@@ -88,9 +91,8 @@ AliasStem aliasStemOf(std::string_view hostName) {
     extension = rest.substr(lastDot + 1);
     rest = rest.substr(0, lastDot);
   }
-  AliasStem stem{aliasCharacters(rest), aliasCharacters(extension)};
-  stem.base.resize(std::min(stem.base.size(), kAliasBaseLength));
-  stem.extension.resize(std::min(stem.extension.size(), kExtensionLength));
+  AliasStem stem{aliasCharacters(rest, kAliasBaseLength),
+                 aliasCharacters(extension, kExtensionLength)};
   // A name with nothing usable left in its base still needs one.
   if (stem.base.empty())
     stem.base.push_back('_');

@@ -142,7 +142,7 @@ void listDirectory(Shell& shell, std::string_view driveSpec) {
   if (driveSpec.size() != 2 || driveSpec[1] != ':')
     throw Failure(failure_text::kBadFileName);
   const char drive = driveSpec[0];
-  DirectoryListing listing = shell.dos.listDirectory(drive);
+  DirectoryListing listing = shell.dos.listDirectory(drive, ListingDetail::AsListed);
 
   // Each entry is printed as the host yields it.
   Console& console = shell.console;

@@ -64,6 +64,13 @@ TEST(Listing, AttributesOfEveryKindOfEntry) {
       {"TODIR", kDirectory},
   };
   EXPECT_EQ(attributesByName(disk.dos("sub")->listDirectory('C')), expected);
+
+  // As the file reader lists them: the same but for a regular file's
+  // read-only attribute, a link to a file and a read-only directory included.
+  std::map<std::string, std::uint8_t> asListed = expected;
+  asListed["READONLY.TXT"] = kArchive;
+  EXPECT_EQ(attributesByName(disk.dos("sub")->listDirectory('C', ListingDetail::AsListed)),
+            asListed);
 }
 
 TEST(Listing, EntriesComeInTheHostsOrder) {
