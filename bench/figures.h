@@ -67,6 +67,9 @@ enum class Measure {
   PasteMenuCpuMs,
   PastePromptMs,
   PastePromptCpuMs,
+  // Instructions per SPACE in callgrind, keys one at a time.
+  MenuKeyInstructions,
+  PageKeyInstructions,
 };
 
 class Figures {

@@ -3,7 +3,8 @@
 // time, each once the program has answered the last and sleeps again, for the
 // shell's main menu (SPACE) and viewer (SPACE, a page), less (SPACE, a page)
 // and the floor, `stty raw -echo; cat`; and SPACEs in a burst written all at
-// once, in the shell's menu and viewer.
+// once, in the shell's menu and viewer; and the instructions a key costs,
+// counted by callgrind.
 #pragma once
 
 #include <filesystem>
@@ -28,5 +29,16 @@ void measureLessKeyCpu(const std::string& less, const std::filesystem::path& doc
                        Figures& figures);
 
 void measureFloorKeyCpu(Figures& figures);
+
+inline constexpr int kCountedKeys = 100;
+
+// The shell run under valgrind's callgrind on the same disks: its count is
+// zeroed once it waits at the menu or the first page, kCountedKeys SPACEs are
+// typed one at a time, and the count is dumped (by callgrind_control, found
+// beside valgrind or on PATH) into the directory given.
+void measureShellKeyInstructions(const std::string& valgrind, const std::string& tarnwick,
+                                 const std::filesystem::path& menuDisk,
+                                 const std::filesystem::path& documentDisk,
+                                 const std::filesystem::path& dumps, Figures& figures);
 
 }  // namespace tarnwick::bench

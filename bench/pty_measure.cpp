@@ -6,11 +6,13 @@
 // latency of a key in the menu and in the viewer beside dialog's, whiptail's
 // and less's, and beside the floor that `stty raw -echo; cat` sets; and, in a
 // table of their own, long reads of 2 GiB of zeros as the menu file and as a
-// document. Every figure is the median of several runs; the tables go to
-// standard output.
+// document; the CPU per key from the scheduler's account, bursts of keys and
+// pastes, and, under valgrind, the instructions per key. Every figure is the
+// median of several runs (the instruction counts, which hardly vary, come
+// from one); the tables go to standard output.
 //
 //   pty_measure TARNWICK [--runs N] [--idle SECONDS] [--dialog PATH] [--whiptail PATH]
-//               [--less PATH]
+//               [--less PATH] [--valgrind PATH]
 #include <unistd.h>
 
 #include <chrono>
@@ -38,7 +40,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: pty_measure TARNWICK [--runs N] [--idle SECONDS] [--dialog PATH] [--whiptail PATH] "
-    "[--less PATH]\n";
+    "[--less PATH] [--valgrind PATH]\n";
 constexpr const char* kDocumentName = "Tarnwick.txt";
 
 struct Options {
@@ -48,6 +50,7 @@ struct Options {
   std::optional<std::string> dialog;
   std::optional<std::string> whiptail;
   std::optional<std::string> less;
+  std::optional<std::string> valgrind;
 };
 
 std::optional<Options> parseOptions(int argc, char** argv) {
@@ -70,6 +73,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       options.whiptail = value;
     } else if (option == "--less") {
       options.less = value;
+    } else if (option == "--valgrind") {
+      options.valgrind = value;
     } else {
       return std::nullopt;
     }
@@ -149,8 +154,10 @@ void measureLongReads(const Options& options, const ZeroDisks& zero, Figures& fi
 
 void printTypedAhead(const Figures& figures) {
   std::printf(
-      "\nKeys typed ahead: bursts of SPACEs written at once, and 1 MiB of words and single "
-      "spaces pasted, with no line end; medians as above.\n\n");
+      "\nThe shell alone: instructions per key in callgrind (%d SPACEs typed one at a time, "
+      "in one run), bursts of SPACEs written at once, and 1 MiB of words and single spaces "
+      "pasted, with no line end; medians as above.\n\n",
+      kCountedKeys);
   printTypedAheadTable(figures, stdout);
   std::printf(
       "\nCPU is the scheduler's account (/proc/PID/schedstat). A burst or a paste is over once "
@@ -228,6 +235,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "run %d of %d\n", run, options->runs);
       measureOneRun(*options, disks, figures);
       measureLongReads(*options, zeroDisks, figures);
+    }
+    if (options->valgrind) {
+      std::fprintf(stderr, "counting instructions per key under callgrind\n");
+      measureShellKeyInstructions(*options->valgrind, options->tarnwick, disks.menu, disks.large,
+                                  scratch.path() / "callgrind", figures);
     }
     figures.deriveFirstPageGrowth();
     printHeading(*options);

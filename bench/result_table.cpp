@@ -130,9 +130,16 @@ const Row kLatencyRows[] = {
     {Measure::PageKeyCpuUs, "  the same beside the floor", 1, Program::Floor, kNoTarget},
 };
 
-// Keys typed ahead: bursts of SPACEs and pastes of 1 MiB of words, the shell
-// alone.
+// Instructions per key, and keys typed ahead: bursts of SPACEs and pastes of
+// 1 MiB of words; the shell alone.
 const Row kTypedAheadRows[] = {
+    {Measure::MenuKeyInstructions, "instructions per SPACE in the menu, one at a time (callgrind)",
+     0, std::nullopt, kNoTarget},
+    {Measure::PageKeyInstructions,
+     "instructions per page in the viewer, one at a time (callgrind)",
+     0,
+     std::nullopt,
+     {TargetKind::AtMost, 40000, "<= 40000"}},
     {Measure::MenuBurstCpuUs, "CPU per SPACE in a burst of 1,000,000 in the menu, us", 2,
      std::nullopt, kNoTarget},
     {Measure::PageBurstCpuUs, "CPU per page in a burst of 100,000 SPACEs in the viewer, us", 2,
