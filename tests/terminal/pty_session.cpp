@@ -174,9 +174,13 @@ PtySession::~PtySession() {
     vterm_free(vterm_);
 }
 
+// The emulator takes the bytes in pieces: fed tens of megabytes at once (the
+// answer to a long paste), it crashes.
 void PtySession::feed(const char* bytes, std::size_t length) {
+  constexpr std::size_t kPiece = 64 * 1024;
   output_.append(bytes, length);
-  vterm_input_write(vterm_, bytes, length);
+  for (std::size_t at = 0; at < length; at += kPiece)
+    vterm_input_write(vterm_, bytes + at, std::min(kPiece, length - at));
 }
 
 // Reads what is there, waiting at most this long for the first byte; false
