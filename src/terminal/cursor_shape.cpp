@@ -21,7 +21,7 @@ constexpr FamilyRow kFamilies[] = {
     {"konsole", {true, kDefaultCursorShape, false}},
     // rxvt-unicode: 0 gives a blinking block, its own is a steady one.
     {"rxvt-unicode", {true, kSteadyBlockCursor, true}},
-    {"mlterm", {true, kDefaultCursorShape, false}},
+    {"mlterm", {true, kDefaultCursorShape, true}},
     {"kitty", {true, kDefaultCursorShape, false}},
     {"alacritty", {true, kDefaultCursorShape, false}},
     {"foot", {true, kDefaultCursorShape, false}},

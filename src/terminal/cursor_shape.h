@@ -12,9 +12,8 @@
 namespace tarnwick {
 
 // The shape sequence's parameters: 0 is the terminal's own default, then
-// block, underline and bar, each blinking and steady.
+// block, underline and bar, each blinking and then steady.
 inline constexpr int kDefaultCursorShape = 0;
-inline constexpr int kBlinkingBlockCursor = 1;
 inline constexpr int kSteadyBlockCursor = 2;
 inline constexpr int kBlinkingUnderlineCursor = 3;
 inline constexpr int kLastCursorShape = 6;
@@ -30,10 +29,9 @@ struct CursorFamily {
   // Its own shape when it cannot be asked and its description names none
   // (kDefaultCursorShape: whatever 0 gives).
   int ownShape = kDefaultCursorShape;
-  // It draws an underline cursor in its default foreground, whatever the
-  // cell's colours, so that it cannot be seen on a background of that
-  // colour; a block cursor it draws as the cell reversed.
-  bool underlineInDefaultForeground = false;
+  // It draws its cursor in its default foreground, whatever the cell's
+  // colours, so that it cannot be seen on a background of that colour.
+  bool cursorInDefaultForeground = false;
 };
 
 // The family of a terminal type, with whether tmux stands in between (its

@@ -70,7 +70,7 @@ class RealTerminal : public Terminal {
   void awaitShapeAnswer();
   void takeDeviceReply();
   void updateLeaving();
-  std::string cursorShapeFor(const Screen& screen) const;
+  Screen withCursorSeen(const Screen& screen);
   enum class Input { None, Read, HungUp };
   Input readWaiting();
   bool readInput();
@@ -93,8 +93,8 @@ class RealTerminal : public Terminal {
   // question is unanswered, when it was asked.
   std::optional<int> ownShape_;
   std::optional<InputTime> shapeAskedAt_;
-  // The shape sequence sent last, where the shape follows the cursor's cell.
-  std::string shapeShown_;
+  // The row whose cursor cell was drawn reversed last (0: none).
+  int reversedCursorRow_ = 0;
   std::string beep_;
   SignalWatch signals_;
   KeyDecoder decoder_;
@@ -141,7 +141,6 @@ bool RealTerminal::start(std::string& whyNot) {
 void RealTerminal::enterProgramMode() {
   tcsetattr(streams_.fd, TCSADRAIN, &programModes_);
   write(modeTexts_.enter);
-  shapeShown_ = modeTexts_.shape.underline;
   if (modeTexts_.shape.asked)
     shapeAskedAt_ = inputTimeNow();
 }
@@ -209,27 +208,35 @@ void RealTerminal::leaveProgramMode() {
   tcsetattr(streams_.fd, TCSADRAIN, &foundModes_);
 }
 
-// The shape sequence for the cursor on this screen: the underline, but
-// where the terminal draws an underline in its default foreground and the
-// cursor's cell is black (as at the colour question), a block, which it
-// draws as the cell reversed, so that the cursor can be seen.
-std::string RealTerminal::cursorShapeFor(const Screen& screen) const {
-  const CursorShapeTexts& shape = modeTexts_.shape;
-  if (!shape.underlineInDefaultForeground || !screenSeen())
-    return shape.underline;
-  const int column = std::min(screen.column, Screen::kColumns);
-  return (screen.at(screen.row, column).background & 7) == 0 ? shape.block : shape.underline;
+// The screen to draw where the terminal draws its cursor in its default
+// foreground whatever the cell's colours (rxvt-unicode and mlterm, black by
+// default): the cursor's cell, when its background is black (as at the
+// colour question), is drawn reversed, so that the cursor on it can be
+// seen. The cursor's own colour is never changed, so nothing of it needs
+// giving back (rxvt-unicode could not be given it back: it takes no reset
+// of the cursor's colour and tells nobody its default foreground).
+Screen RealTerminal::withCursorSeen(const Screen& screen) {
+  Screen shown = screen;
+  if (reversedCursorRow_ != 0)
+    shown.markWritten(reversedCursorRow_);
+  reversedCursorRow_ = 0;
+  Cell& cell = shown.at(screen.row, std::min(screen.column, Screen::kColumns));
+  const int foreground = cell.foreground & 7;
+  if ((cell.background & 7) == 0 && foreground != 0) {
+    cell.foreground = static_cast<std::uint8_t>((cell.foreground & ~15) | (cell.background & 7));
+    cell.background = static_cast<std::uint8_t>(foreground);
+    reversedCursorRow_ = screen.row;
+  }
+  return shown;
 }
 
 void RealTerminal::show(const Screen& screen) {
   if (restored_)
     return;
-  std::string bytes = display_.show(screen);
-  if (std::string shape = cursorShapeFor(screen); shape != shapeShown_) {
-    bytes += shape;
-    shapeShown_ = std::move(shape);
-  }
-  write(bytes);
+  if (modeTexts_.shape.cursorInDefaultForeground)
+    write(display_.show(withCursorSeen(screen)));
+  else
+    write(display_.show(screen));
 }
 
 // The terminal may show anything after a resize or a stop: the screen given

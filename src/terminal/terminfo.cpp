@@ -213,13 +213,12 @@ CursorShapeTexts cursorShapeTexts(const std::string& setShape, const std::string
   };
   CursorShapeTexts texts;
   texts.underline = shaped(kBlinkingUnderlineCursor);
-  texts.block = shaped(kBlinkingBlockCursor);
   if (!resetShape.empty())
     texts.terminalDefault = resetShape;
   else
     texts.terminalDefault = shaped(setShape.empty() ? family.ownShape : kDefaultCursorShape);
   texts.asked = setShape.empty() || setShape == kStandardShape;
-  texts.underlineInDefaultForeground = family.underlineInDefaultForeground;
+  texts.cursorInDefaultForeground = family.cursorInDefaultForeground;
   return texts;
 }
 

@@ -42,12 +42,10 @@ int describedColourCount();
 // whose kernel does not know its window size.
 TerminalSize describedSize();
 
-// How the cursor is made the PC's blinking underline (or a blinking block),
-// and given the terminal's own shape back; all empty where the shape cannot
-// be set.
+// How the cursor is made the PC's blinking underline, and given the
+// terminal's own shape back; all empty where the shape cannot be set.
 struct CursorShapeTexts {
   std::string underline;
-  std::string block;
   // The terminal's own shape where it gives no answer to the question for
   // it: the description's reset (Se), else the family's own shape, else the
   // shape sequence's default.
@@ -55,8 +53,8 @@ struct CursorShapeTexts {
   // The shape is set by the standard sequence, so the terminal can be asked
   // for its own (cursor_shape.h).
   bool asked = false;
-  // The terminal draws an underline cursor in its default foreground.
-  bool underlineInDefaultForeground = false;
+  // The terminal draws its cursor in its default foreground.
+  bool cursorInDefaultForeground = false;
 };
 // From the description's parameterised shape setting and its reset (its Ss
 // and Se; empty when it has none), the terminal type and whether tmux is in

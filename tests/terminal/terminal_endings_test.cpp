@@ -207,5 +207,26 @@ TEST(CursorShape, ThePcsUnderlineWhileRunningAndTheTerminalsOwnAfterEveryLeaving
   EXPECT_TRUE(session->cursorVisible());
 }
 
+// rxvt-unicode draws its cursor in its default foreground (black) whatever
+// the cell's colours: on a black cell the cell is drawn reversed, so that
+// the cursor can be seen, and only while the cursor is there.
+TEST(CursorShape, ACursorInTheDefaultForegroundIsSeenOnABlackCell) {
+  ScratchDisk disk;
+  pty::PtyProgram program = pty::shellProgram(disk);
+  program.environment = {"TERM=rxvt-unicode-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+  auto session = pty::startShell(program);
+  const auto reversed = [&](int row, int column) {
+    const pty::ShownCell cell = session->cell(row, column);
+    return cell.foreground == 16 && cell.background == 248;
+  };
+  EXPECT_TRUE(
+      session->waitUntil([&] { return reversed(10, 70) && session->cursorColumn() == 70; }));
+  EXPECT_FALSE(reversed(10, 69));
+  session->send("Y");
+  EXPECT_TRUE(session->waitUntil([&] { return reversed(10, 71) && !reversed(10, 70); }))
+      << session->rowText(10);
+  EXPECT_EQ(session->output().find("\x1b]12"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tarnwick

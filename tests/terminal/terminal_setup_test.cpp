@@ -50,8 +50,8 @@ TEST(CursorShape, TheDescriptionsOwnSequenceOrTheFamilysElseNothing) {
     EXPECT_EQ(shape.terminalDefault, c.terminalDefault) << c.what;
     EXPECT_EQ(shape.asked, c.asked) << c.what;
   }
-  EXPECT_TRUE(cursorShapeTexts("", "", "rxvt-unicode", false).underlineInDefaultForeground);
-  EXPECT_FALSE(cursorShapeTexts("", "", "xterm", false).underlineInDefaultForeground);
+  EXPECT_TRUE(cursorShapeTexts("", "", "rxvt-unicode", false).cursorInDefaultForeground);
+  EXPECT_FALSE(cursorShapeTexts("", "", "xterm", false).cursorInDefaultForeground);
 }
 
 TEST(ProgramModes, KeysAsTypedAndOutputAsWrittenWithTheRestAsFound) {
