@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -37,15 +36,6 @@ constexpr auto kPatience = 120s;  // a listing of a million entries before it wa
 
 std::runtime_error systemError(const std::string& what) {
   return std::runtime_error(what + ": " + std::strerror(errno));
-}
-
-// The scheduler's own account of the CPU time the process has had
-// (/proc/PID/schedstat, first field, in nanoseconds), in milliseconds.
-double scheduledMs(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
-  double nanoseconds = 0;
-  file >> nanoseconds;
-  return nanoseconds / 1e6;
 }
 
 void createEmptyFile(const fs::path& file) {
@@ -146,12 +136,13 @@ void measureListing(const std::string& tarnwick, const std::string& ls, const fs
   {
     PtySession session(shellIn(tarnwick, disk));
     openDrivePrompt(session);
-    const double cpuBefore = scheduledMs(session.pid());
+    const double cpuBefore = scheduledCpuMicroseconds(session.pid());
     const Clock::time_point typed = Clock::now();
     session.send("C\r");
     require(session.waitForText(24, 1, kTitlePrompt, kPatience), session, "the title prompt");
     figures.add(entries, ListingMeasure::TitlePromptMs, millisecondsSince(typed));
-    figures.add(entries, ListingMeasure::CpuMs, scheduledMs(session.pid()) - cpuBefore);
+    figures.add(entries, ListingMeasure::CpuMs,
+                (scheduledCpuMicroseconds(session.pid()) - cpuBefore) / 1000);
     figures.add(entries, ListingMeasure::PeakKiB, peakMemoryKiB(session.pid()));
     require(session.rowText(21).find("Bytes free") != std::string::npos, session,
             "the free-space line above the bars");
@@ -161,6 +152,20 @@ void measureListing(const std::string& tarnwick, const std::string& ls, const fs
   figures.add(entries, ListingMeasure::LsPeakKiB, listed.peakKiB);
 }
 
+namespace {
+
+// What the shell is held to for a million entries.
+constexpr double kMillionMsTarget = 4000;
+constexpr double kMillionPeakKiBTarget = 64 * 1024;
+
+std::string verdict(int entries, double value, double target) {
+  if (entries != 1000000 || value <= 0)
+    return "";
+  return value <= target ? " ok" : " MISSED";
+}
+
+}  // namespace
+
 void printListingTable(const ListingFigures& figures, std::FILE* out) {
   std::fprintf(out,
                "| entries | drive letter to the title prompt, ms | CPU, ms | peak memory (VmHWM), "
@@ -168,12 +173,18 @@ void printListingTable(const ListingFigures& figures, std::FILE* out) {
                "|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const int entries : kListingSizes) {
     const double shell = figures.median(entries, ListingMeasure::TitlePromptMs);
+    const double peak = figures.median(entries, ListingMeasure::PeakKiB);
     const double ls = figures.median(entries, ListingMeasure::LsMs);
-    std::fprintf(out, "| %d | %.0f | %.0f | %.0f | %.0f | %.0f | %.1f |\n", entries, shell,
-                 figures.median(entries, ListingMeasure::CpuMs),
-                 figures.median(entries, ListingMeasure::PeakKiB), ls,
+    std::fprintf(out, "| %d | %.0f%s | %.0f | %.0f%s | %.0f | %.0f | %.1f |\n", entries, shell,
+                 verdict(entries, shell, kMillionMsTarget).c_str(),
+                 figures.median(entries, ListingMeasure::CpuMs), peak,
+                 verdict(entries, peak, kMillionPeakKiBTarget).c_str(), ls,
                  figures.median(entries, ListingMeasure::LsPeakKiB), ls > 0 ? shell / ls : 0);
   }
+  std::fprintf(out,
+               "\nTargets for 1,000,000 entries: at most %.0f ms to the title prompt and %.0f KiB "
+               "(64 MiB) of peak memory.\n",
+               kMillionMsTarget, kMillionPeakKiBTarget);
 }
 
 }  // namespace tarnwick::bench

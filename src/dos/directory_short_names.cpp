@@ -1,14 +1,15 @@
-// Directory short names: counts and keys from a first look at the names, the
-// few names whose numbers depend on others from a second, their numbers
-// worked out in byte order, then every name from what is kept.
+// Directory short names: counts and keys from a first look at the names; the
+// names whose numbers depend on others kept from it (or, when the names are
+// too many to keep, from a second look); their numbers worked out in byte
+// order; then every name from what is kept.
 //
 // Why this gives the same names as numbering every alias in byte order: an
 // alias of a number below 10 keeps its stem's whole base, so two different
 // stems never give the same such alias; a stem with one name whose first
 // free number beside the valid names is below 10 therefore takes that number
 // whatever the other names are. Only aliases of 10 and more, whose bases are
-// cut, can be wanted by two stems, and only when both are cut to the same
-// text ("contested").
+// cut to fit, can be wanted by two stems, and only when both stems' bases
+// are cut to the same text ("contested").
 #include "dos/directory_short_names.h"
 
 #include <algorithm>

@@ -13,9 +13,9 @@
 // names whose alias numbers depend on other names (those of a stem shared by
 // several names, and valid names that have a case variant) until they are
 // numbered; after that, their numbers by a hash of the name. The first look
-// also keeps every name as long as they take no more than a bound, so
-// that a directory of short enough names needs no second look. Host names
-// hold no zero byte.
+// also keeps every name as long as they take no more than a bound, so that a
+// directory of short enough names needs no second look. Host names hold no
+// zero byte.
 #pragma once
 
 #include <cstddef>
@@ -34,13 +34,13 @@ namespace tarnwick {
 
 class DirectoryShortNames {
  public:
-  // The first look: every host name of the directory once, in any order.
-  void survey(std::string_view hostName);
   // Names taking up to this many bytes are kept from the first look.
   static constexpr std::size_t kFirstLookBytes = std::size_t{32} << 20;
   explicit DirectoryShortNames(std::size_t firstLookBytes = kFirstLookBytes)
       : firstLookBytes_(firstLookBytes) {}
 
+  // The first look: every host name of the directory once, in any order.
+  void survey(std::string_view hostName);
   // Ends the first look; true when the names need a second one.
   bool endSurvey();
   // The second look, when asked for: every host name once more.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <regex>
+#include <set>
 #include <string>
 
 #include "base/failure.h"
@@ -91,6 +92,25 @@ TEST_F(ListingScreen, HiddenAndSystemEntriesAreNotListed) {
   list();
   EXPECT_EQ(trimmedText(disk->screen(), 5), "FILE1   .TXT");
   EXPECT_TRUE(isFreeSpaceLine(6)) << disk->screen().dump();
+}
+
+// The marks come from each entry's status: a read-only directory has none,
+// and a read-only file shows as any file does.
+TEST_F(ListingScreen, AReadOnlyDirectoryHasNoMark) {
+  disk->writeFile("LOCKED.TXT", "x");
+  std::filesystem::create_directory(disk->disk() / "OLD");
+  std::filesystem::create_directory(disk->disk() / "NEW");
+  for (const char* name : {"LOCKED.TXT", "OLD"}) {
+    std::filesystem::permissions(disk->disk() / name, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+  }
+  list();
+  std::set<std::string> fields;
+  for (std::size_t column = 0; column < 54; column += 18)
+    fields.insert(disk->screen().rowText(5).substr(column, 18));
+  EXPECT_EQ(fields, (std::set<std::string>{"LOCKED  .TXT      ", "OLD               ",
+                                           "NEW         <DIR> "}))
+      << disk->screen().dump();
 }
 
 TEST_F(ListingScreen, ADirectoryWithNothingListableFailsAfterItsPathLine) {
