@@ -114,7 +114,7 @@ void release(std::vector<T>& values) {
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 constexpr int kPlaceBits = 20;
 
-// The name and the place of the next one, as a handle.
+// The kept name a handle stands for.
 const char* keptName(const std::vector<std::string>& blocks, std::uint32_t handle) {
   return blocks[handle >> kPlaceBits].data() + (handle & ((1u << kPlaceBits) - 1));
 }
