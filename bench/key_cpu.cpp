@@ -50,6 +50,9 @@ double cpuPerIsolatedKey(PtySession& session, std::string_view key) {
     const std::size_t bytes = session.output().size();
     session.send(key);
     waitForAnswerAndSleep(session, bytes);
+    // Keys typed by hand find the program asleep for a while, its caches
+    // colder and its core perhaps idle: what a wake-up costs counts too.
+    std::this_thread::sleep_for(kPauseBetweenKeys);
   }
   return (scheduledCpuMicroseconds(session.pid()) - before) / kIsolatedKeys;
 }

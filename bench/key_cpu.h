@@ -1,12 +1,14 @@
 // The CPU a key costs, from the scheduler's own account (/proc/PID/schedstat),
 // not from clock ticks, which miss wake-ups this short: keys typed one at a
-// time, each once the program has answered the last and sleeps again, for the
-// shell's main menu (SPACE) and viewer (SPACE, a page), less (SPACE, a page)
-// and the floor, `stty raw -echo; cat`; and SPACEs in a burst written all at
+// time, each a pause after the program has answered the last and sleeps
+// again, as keys typed by hand come, for the shell's main menu (SPACE) and
+// viewer (SPACE, a page), less (SPACE, a page) and the floor,
+// `stty raw -echo; cat`; and SPACEs in a burst written all at
 // once, in the shell's menu and viewer; and the instructions a key costs,
 // counted by callgrind.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +17,7 @@
 namespace tarnwick::bench {
 
 inline constexpr int kIsolatedKeys = 2000;
+inline constexpr std::chrono::milliseconds kPauseBetweenKeys{3};
 inline constexpr int kMenuBurstKeys = 1000000;
 inline constexpr int kPageBurstKeys = 100000;
 

@@ -204,9 +204,10 @@ void printNotes(const Options& options) {
       "the shell's own escape delay. The viewer's pages are those of the 1 GiB document; less "
       "pages through it too, and its peak memory in the menu row is at its first page.\n"
       "CPU per key: the scheduler's account (/proc/PID/schedstat) over %d keys typed one at a "
-      "time, each once the program has answered the last and sleeps again; less's page stands "
-      "beside both rows, and the floor's key is cat's echo.\n",
-      tickPercent, kOpeningsPerRun, kKeysTimed, kIsolatedKeys);
+      "time, each %lld ms after the program has answered the last and sleeps again; less's page "
+      "stands beside both rows, and the floor's key is cat's echo.\n",
+      tickPercent, kOpeningsPerRun, kKeysTimed, kIsolatedKeys,
+      static_cast<long long>(kPauseBetweenKeys.count()));
   if (!options.dialog)
     std::printf("dialog was not measured: bench/run found no dialog (Debian package dialog).\n");
   if (!options.whiptail)
