@@ -296,6 +296,9 @@ TEST(TerminalOutputLastCell, TheHintBarReachesTheLastCellWhereTheTerminalCanInse
     const auto lastCellInTheBar = [&] {
       return barCell(80).background == barCell(79).background && barCell(80).glyph == U' ';
     };
+    // The bar is there up to its column 79 before its last cell is looked at.
+    const int barColour = session->cell(25, 1).background;
+    ASSERT_TRUE(session->waitUntil([&] { return barCell(79).background == barColour; }));
     if (type.canInsert)
       EXPECT_TRUE(session->waitUntil(lastCellInTheBar)) << barCell(80).background;
     else
