@@ -7,10 +7,11 @@
 //  1. Rows the screen marks: the console marks every row it writes in
 //     Screen::writtenRows, and no other row is looked at.
 //  2. Rows that differ from the kept screen: of the marked rows, only those
-//     whose cells differ from the screen given last are composed again (a
-//     screen painted afresh over the same picture costs nothing).
-//  3. Cells that differ within a row: of those rows, the renderer sends only
-//     the cells that differ from what the terminal shows (renderer.h).
+//     whose cells differ from the screen given last are taken (a screen
+//     painted afresh over the same picture costs nothing), and of each only
+//     the span from its first to its last differing cell is composed again.
+//  3. Cells that differ within a row: within those spans, the renderer sends
+//     only the cells that differ from what the terminal shows (renderer.h).
 //
 // When nothing is known of what the terminal shows (the first show, after
 // leaving it, after a resize) or the border or the placement changed, the
