@@ -6,6 +6,8 @@
 // their line ends put back giving the document up to its Ctrl-Z. A second pass
 // with a small budget must fail with "Out of memory" exactly when a chunk's
 // lines hold more text than the budget.
+#include "fuzz_target.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,8 @@
 // names of one directory must be distinct, stable and 8.3; parsing DOS names
 // and program names either succeeds with well-formed parts or fails with
 // "Bad file name".
+#include "fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

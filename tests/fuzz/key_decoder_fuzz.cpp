@@ -7,6 +7,8 @@
 // parameter and intermediate bytes and a final byte give at most one key,
 // never a character. No byte of a string (OSC, DCS, APC, PM, SOS up to ST or
 // BEL) is typed, however its pieces come.
+#include "fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -8,6 +8,8 @@
 // in ESC and ENTER: every screen shown keeps the cursor on the screen (column
 // 81 being a pending wrap), the value returned holds at most 255 bytes, and
 // the keys pasted give the same value and screen as typed one at a time.
+#include "fuzz_target.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -5,6 +5,8 @@
 // but its closing quote and spaces or tabs. A line that is not one value is
 // one whose plain text holds a comma or whose closing quote is followed by
 // something else. A value typed again, plain or quoted, gives itself.
+#include "fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -2,6 +2,8 @@
 // the count, then the pairs it asks for. Failures are the reader's answer to
 // bad input; anything else (a crash, a hang, a slot outside the table) is a
 // fault.
+#include "fuzz_target.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
