@@ -299,6 +299,8 @@ class FrameDrawing {
   // The shortest way to the cursor's new place.
   void moveFar(Pencil& pencil, TerminalPosition to) const {
     const auto& from = pencil.cursor;
+    if (from && from->row == to.row && writeThroughIfShortest(pencil, to))
+      return;
     std::string best = capabilities_.cursorAddress(to.row, to.column);
     if (from && from->row == to.row) {
       keepShorterMoveAlongRow(best, pencil, from->column, to);
@@ -355,10 +357,51 @@ class FrameDrawing {
     keepShorter(best, std::move(text));
   }
 
+  // A few cells to the right written once more, where that takes fewer bytes
+  // than any move could: then no move is worth spelling out. The text is
+  // written and true returned; false where it is not sure to be the shortest.
+  bool writeThroughIfShortest(Pencil& pencil, TerminalPosition to) const {
+    const int fromColumn = pencil.cursor->column;
+    if (!pencil.pen || to.column <= fromColumn)
+      return false;
+    const std::size_t limit = fewestMoveBytes();
+    if (static_cast<std::size_t>(to.column - fromColumn) >= limit)
+      return false;
+    const std::size_t start = pencil.bytes.size();
+    for (int column = fromColumn; column < to.column; ++column) {
+      const TerminalCell& cell = next_.at(to.row, column);
+      if (!samePen(cell.pen, *pencil.pen))
+        break;
+      appendUtf8(pencil.bytes, cell.glyph);
+      if (column + 1 == to.column && pencil.bytes.size() - start < limit) {
+        pencil.cursor = to;
+        return true;
+      }
+    }
+    pencil.bytes.resize(start);
+    return false;
+  }
+
+  // The fewest bytes a move to the right along a row can take: the shortest
+  // of the cursor address (of the top left cell, whose numbers are the
+  // smallest), a move right by one and the one-column move.
+  std::size_t fewestMoveBytes() const {
+    if (!fewestMoveBytes_) {
+      std::size_t fewest = capabilities_.cursorAddress(0, 0).size();
+      if (capabilities_.cursorRight)
+        fewest = std::min(fewest, capabilities_.cursorRight(1).size());
+      if (!capabilities_.cursorRightOne.empty())
+        fewest = std::min(fewest, capabilities_.cursorRightOne.size());
+      fewestMoveBytes_ = fewest;
+    }
+    return *fewestMoveBytes_;
+  }
+
   const TerminalFrame& next_;
   const TerminalCapabilities& capabilities_;
   // The bytes of a row's other way of drawing, kept to draw the next one.
   mutable std::string scratch_;
+  mutable std::optional<std::size_t> fewestMoveBytes_;
 };
 
 // The blank most cells of the frame are, among those an erase can make; the
