@@ -213,11 +213,15 @@ CursorShapeTexts cursorShapeTexts(const std::string& setShape, const std::string
   };
   CursorShapeTexts texts;
   texts.underline = shaped(kBlinkingUnderlineCursor);
-  if (!resetShape.empty())
+  texts.asked = setShape.empty() || setShape == kStandardShape;
+  // A family whose shape 0 is the terminal's own (its profile's, its
+  // configuration's) gets 0 rather than the description's reset: konsole
+  // calls itself xterm, gives no answer, and Se names xterm's steady block.
+  const bool ownIsZero = texts.asked && family.takesShape && family.ownShape == kDefaultCursorShape;
+  if (!resetShape.empty() && !ownIsZero)
     texts.terminalDefault = resetShape;
   else
     texts.terminalDefault = shaped(setShape.empty() ? family.ownShape : kDefaultCursorShape);
-  texts.asked = setShape.empty() || setShape == kStandardShape;
   texts.cursorInDefaultForeground = family.cursorInDefaultForeground;
   return texts;
 }

@@ -47,7 +47,8 @@ TerminalSize describedSize();
 struct CursorShapeTexts {
   std::string underline;
   // The terminal's own shape where it gives no answer to the question for
-  // it: the description's reset (Se), else the family's own shape, else the
+  // it: the shape sequence's default for a family whose default is its own,
+  // else the description's reset (Se), else the family's own shape, else the
   // shape sequence's default.
   std::string terminalDefault;
   // The shape is set by the standard sequence, so the terminal can be asked

@@ -27,8 +27,14 @@ TEST(CursorShape, TheDescriptionsOwnSequenceOrTheFamilysElseNothing) {
     bool asked;
   };
   const Case cases[] = {
+      // konsole calls itself xterm-256color and gives no answer: 0 gives back
+      // its profile's shape, where Se would leave a steady block.
       {"xterm's Ss and Se", "\x1b[%p1%d q", "\x1b[2 q", "xterm-256color", false, "\x1b[3 q",
+       "\x1b[0 q", true},
+      {"another family's Ss and Se", "\x1b[%p1%d q", "\x1b[2 q", "other", false, "\x1b[3 q",
        "\x1b[2 q", true},
+      {"st's Ss and Se: its own steady block", "\x1b[%p1%d q", "\x1b[2 q", "st-256color", false,
+       "\x1b[3 q", "\x1b[2 q", true},
       {"Ss without Se", "\x1b[%p1%d q", "", "xterm-256color", false, "\x1b[3 q", "\x1b[0 q", true},
       {"another form of Ss, not asked", "\x1b]50;CursorShape=%p1%d\x07", "", "konsole", false,
        "\x1b]50;CursorShape=3\x07", "\x1b]50;CursorShape=0\x07", false},
@@ -83,10 +89,11 @@ TEST(ProgramMode, EnteringAndLeavingFollowTheDescription) {
   };
   const Described described[] = {
       // The question for the shape before any shape is set; the shape after
-      // cnorm, whose ?12l would stop the blinking; given back (Se where the
-      // terminal gives no answer) before the alternate screen is left.
+      // cnorm, whose ?12l would stop the blinking; given back (the shape
+      // sequence's default, the terminal's own setting, where it gives no
+      // answer) before the alternate screen is left.
       {"xterm-256color", "\x1b[?1049h\x1b[22;0;0t\x1bP$q q\x1b\\\x1b[?12l\x1b[?25h\x1b[3 q",
-       "\x1b[?12l\x1b[?25h\x1b[2 q\x1b[?1l\x1b>\x1b[?1049l\x1b[23;0;0t"},
+       "\x1b[?12l\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l\x1b[23;0;0t"},
       // No alternate screen, no keypad mode, no shape.
       {"linux", "\x1b[?25h\x1b[?0c", "\x1b[?25h\x1b[?0c"},
   };
