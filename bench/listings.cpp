@@ -17,6 +17,7 @@
 #include "pty_session.h"
 #include "scratch_disk.h"
 #include "screen_checks.h"
+#include "shell_walks.h"
 
 extern char** environ;
 
@@ -26,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using pty::PtyProgram;
 using pty::PtySession;
 using Clock = std::chrono::steady_clock;
 
@@ -55,14 +55,6 @@ std::string entryName(int number) {
     std::snprintf(name, sizeof name, "E%07d.TXT", number);
   }
   return name;
-}
-
-PtyProgram shellIn(const std::string& tarnwick, const fs::path& disk) {
-  PtyProgram program;
-  program.argv = {tarnwick};
-  program.directory = disk.string();
-  program.environment = pty::defaultEnvironment();
-  return program;
 }
 
 // From the colour question to the file reader's drive prompt.
@@ -134,7 +126,7 @@ double ListingFigures::median(int entries, ListingMeasure measure) const {
 void measureListing(const std::string& tarnwick, const std::string& ls, const fs::path& disk,
                     int entries, ListingFigures& figures) {
   {
-    PtySession session(shellIn(tarnwick, disk));
+    PtySession session(programIn(tarnwick, disk));
     openDrivePrompt(session);
     const double cpuBefore = scheduledCpuMicroseconds(session.pid());
     const Clock::time_point typed = Clock::now();

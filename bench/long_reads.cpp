@@ -12,6 +12,7 @@
 #include "pty_session.h"
 #include "scratch_disk.h"
 #include "screen_checks.h"
+#include "shell_walks.h"
 
 namespace tarnwick::bench {
 
@@ -19,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using pty::PtyProgram;
 using pty::PtySession;
 using Clock = std::chrono::steady_clock;
 
@@ -42,14 +42,6 @@ std::uint64_t bytesRead(pid_t pid) {
       return std::stoull(value);
   }
   return 0;
-}
-
-PtyProgram programIn(const std::string& path, const fs::path& directory) {
-  PtyProgram program;
-  program.argv = {path};
-  program.directory = directory.string();
-  program.environment = pty::defaultEnvironment();
-  return program;
 }
 
 // Answers the colour question; returns once the title shows.

@@ -8,6 +8,7 @@
 #include "proc_stats.h"
 #include "pty_session.h"
 #include "screen_checks.h"
+#include "shell_walks.h"
 
 namespace tarnwick::bench {
 
@@ -58,14 +59,6 @@ double millisecondsToExit(PtySession& session, std::string_view key) {
   session.send(key);
   require(session.waitForExit(10s).has_value(), session, "the end after the key");
   return millisecondsSince(pressed);
-}
-
-PtyProgram programIn(const std::string& path, const fs::path& directory) {
-  PtyProgram program;
-  program.argv = {path};
-  program.directory = directory.string();
-  program.environment = pty::defaultEnvironment();
-  return program;
 }
 
 // The shell from its start to the full main menu, having answered "Y".
