@@ -8,7 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
@@ -33,10 +33,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kDrivePrompt = "Type in letter of disk drive";
 constexpr std::string_view kTitlePrompt = "ENTER TITLE TO BE READ";
 constexpr auto kPatience = 120s;  // a listing of a million entries before it was made faster
-
-std::runtime_error systemError(const std::string& what) {
-  return std::runtime_error(what + ": " + std::strerror(errno));
-}
 
 void createEmptyFile(const fs::path& file) {
   const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::size_t kWriteBlock = 1024 * 1024;
 
-std::runtime_error systemError(const std::string& what) {
-  return std::runtime_error(what + ": " + std::strerror(errno));
-}
-
 // Whole numbered lines, at least one write block long.
 std::string lineBlock() {
   std::string block;
@@ -31,6 +27,10 @@ std::string lineBlock() {
 }
 
 }  // namespace
+
+std::runtime_error systemError(const std::string& what) {
+  return std::runtime_error(what + ": " + std::strerror(errno));
+}
 
 std::uint64_t shownLineNumber(std::uint64_t line) {
   static const std::uint64_t linesInBlock = [] {

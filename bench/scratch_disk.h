@@ -4,12 +4,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace tarnwick::bench {
 
 inline constexpr std::uint64_t kKiB = 1024;
 inline constexpr std::uint64_t kGiB = kKiB * kKiB * kKiB;
+
+// The error for a host call that failed: what was asked, and errno's text.
+std::runtime_error systemError(const std::string& what);
 
 // Makes a disk directory holding a MENUFILE.TXT of this many entries
 // ("Entry 1", "PROGRAM1.EXE", ...), and returns its path.
