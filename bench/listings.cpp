@@ -55,9 +55,7 @@ std::string entryName(int number) {
 
 // From the colour question to the file reader's drive prompt.
 void openDrivePrompt(PtySession& session) {
-  require(session.waitForText(10, 10, kColourQuestion), session, "the colour question");
-  session.settle(100ms);
-  session.send("Y\r");
+  answerColourQuestion(session);
   require(waitForMenu(session, "Instructions"), session, "the main menu");
   session.send("\r");
   require(waitForMenu(session, "READ ME!"), session, "the document menu");

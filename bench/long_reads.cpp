@@ -46,9 +46,7 @@ std::uint64_t bytesRead(pid_t pid) {
 
 // Answers the colour question; returns once the title shows.
 void answerToTitle(PtySession& session) {
-  require(session.waitForText(10, 10, kColourQuestion), session, "the colour question");
-  session.settle(100ms);
-  session.send("Y\r");
+  answerColourQuestion(session);
   require(session.waitForText(10, 32, kTitle), session, "the title");
 }
 

@@ -21,6 +21,12 @@ pty::PtyProgram programIn(const std::string& path, const std::filesystem::path& 
   return program;
 }
 
+void answerColourQuestion(pty::PtySession& session) {
+  require(session.waitForText(10, 10, kColourQuestion), session, "the colour question");
+  session.settle(100ms);
+  session.send("Y\r");
+}
+
 void walkToMainMenu(pty::PtySession& session) {
   require(session.waitForText(10, 10, kColourQuestion), session, "the colour question");
   session.send("Y\r");

@@ -15,6 +15,9 @@ namespace tarnwick::bench {
 // the default environment.
 pty::PtyProgram programIn(const std::string& path, const std::filesystem::path& directory);
 
+// Waits for the colour question at the start, lets the screen settle and
+// answers "Y".
+void answerColourQuestion(pty::PtySession& session);
 // From the start to the full main menu, having answered "Y".
 void walkToMainMenu(pty::PtySession& session);
 // From the main menu to the whole first page of READ ME! (Tarnwick.txt).
