@@ -196,16 +196,8 @@ void measureLessKeyCpu(const std::string& less, const fs::path& document, Figure
 }
 
 void measureFloorKeyCpu(Figures& figures) {
-  pty::PtyProgram program = programIn("/bin/sh", {});
-  program.argv.insert(program.argv.end(), {"-c", "stty raw -echo && exec cat"});
-  PtySession session(program);
-  // The modes are set once a typed character comes back alone.
-  require(session.waitUntil([&] {
-    session.send("x");
-    session.settle(50ms);
-    return (session.modes().c_lflag & ECHO) == 0;
-  }),
-          session, "cat in raw mode");
+  PtySession session(rawCatProgram());
+  require(waitForRawMode(session), session, "cat in raw mode");
   const double perKey = cpuPerIsolatedKey(session, "x");
   figures.add(Measure::MenuKeyCpuUs, Program::Floor, perKey);
   figures.add(Measure::PageKeyCpuUs, Program::Floor, perKey);

@@ -135,16 +135,8 @@ void measureLessPageKeys(const std::string& less, const fs::path& document, Figu
 }
 
 void measureFloorKeys(Figures& figures) {
-  PtyProgram program = programIn("/bin/sh", {});
-  program.argv.insert(program.argv.end(), {"-c", "stty raw -echo && exec cat"});
-  PtySession session(program);
-  // The modes are set once a typed character comes back alone.
-  require(session.waitUntil([&] {
-    session.send("x");
-    session.settle(50ms);
-    return (session.modes().c_lflag & ECHO) == 0;
-  }),
-          "cat in raw mode");
+  PtySession session(rawCatProgram());
+  require(waitForRawMode(session), "cat in raw mode");
   const TimedKeys timed = timeKeys(session, "x");
   for (const Measure measure : {Measure::MenuKeyLatencyMs, Measure::PageKeyLatencyMs})
     figures.add(measure, Program::Floor, median(timed.latencies));

@@ -1,5 +1,7 @@
 #include "shell_walks.h"
 
+#include <termios.h>
+
 #include "screen_checks.h"
 
 namespace tarnwick::bench {
@@ -19,6 +21,21 @@ pty::PtyProgram programIn(const std::string& path, const std::filesystem::path& 
   program.directory = directory.string();
   program.environment = pty::defaultEnvironment();
   return program;
+}
+
+pty::PtyProgram rawCatProgram() {
+  pty::PtyProgram program = programIn("/bin/sh", {});
+  program.argv.insert(program.argv.end(), {"-c", "stty raw -echo && exec cat"});
+  return program;
+}
+
+bool waitForRawMode(pty::PtySession& session) {
+  // The modes are set once a typed character comes back alone.
+  return session.waitUntil([&] {
+    session.send("x");
+    session.settle(50ms);
+    return (session.modes().c_lflag & ECHO) == 0;
+  });
 }
 
 void answerColourQuestion(pty::PtySession& session) {

@@ -1,7 +1,7 @@
-// The programs the pseudo-terminal measurements start, and the walks from the
-// shell's start to the screens they measure at: each types the keys a user
-// would and gives up on the run, with what the terminal showed, when its
-// screen does not come.
+// The programs the pseudo-terminal measurements start (the shell, the others
+// beside it, and the raw `cat` floor), and the walks from the shell's start to
+// the screens they measure at: each types the keys a user would and gives up
+// on the run, with what the terminal showed, when its screen does not come.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +14,12 @@ namespace tarnwick::bench {
 // The program at this path in this working directory (empty: this one), in
 // the default environment.
 pty::PtyProgram programIn(const std::string& path, const std::filesystem::path& directory);
+// `stty raw -echo; cat` in the default environment: the floor the keys'
+// figures are set beside.
+pty::PtyProgram rawCatProgram();
+// Types "x" until cat's terminal has echo off, so the raw modes are set;
+// false if they never are.
+bool waitForRawMode(pty::PtySession& session);
 
 // Waits for the colour question at the start, lets the screen settle and
 // answers "Y".
