@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -37,6 +38,22 @@ bool answerShown(PtySession& session, std::string_view answer, int cursorAt) {
   });
 }
 
+// Keys typed at the drive prompt, and the answer and cursor they leave.
+struct Step {
+  const char* what;
+  std::string_view typed;
+  std::string_view answer;
+  int cursorAt;
+};
+
+void typeSteps(PtySession& session, std::span<const Step> steps) {
+  for (const Step& step : steps) {
+    session.send(step.typed);
+    EXPECT_TRUE(answerShown(session, step.answer, step.cursorAt))
+        << step.what << ": " << session.rowText(24);
+  }
+}
+
 TEST(ShellInput, HomeAndEndAsTmuxAndRxvtSendThemEditTheLine) {
   ScratchDisk disk;
   auto session = pty::startShell(disk);
@@ -44,12 +61,6 @@ TEST(ShellInput, HomeAndEndAsTmuxAndRxvtSendThemEditTheLine) {
   ASSERT_TRUE(pty::enterDocumentMenu(*session));
   ASSERT_TRUE(pty::openFileReader(*session));
 
-  struct Step {
-    const char* what;
-    std::string_view typed;
-    std::string_view answer;
-    int cursorAt;
-  };
   // TERM is xterm-256color, whose description names ESC O H and ESC O F.
   const Step steps[] = {
       {"typed", "XY", "XY", 2},
@@ -64,11 +75,7 @@ TEST(ShellInput, HomeAndEndAsTmuxAndRxvtSendThemEditTheLine) {
       {"sequences it does not know, and a console F1", "\x1b[99~\x1b[1;2;3;4;5;6X\x1b[[A", "YZW",
        3},
   };
-  for (const Step& step : steps) {
-    session->send(step.typed);
-    EXPECT_TRUE(answerShown(*session, step.answer, step.cursorAt))
-        << step.what << ": " << session->rowText(24);
-  }
+  typeSteps(*session, steps);
 }
 
 // The shell at the file reader's drive prompt, with TERM set to this.
@@ -116,12 +123,6 @@ TEST(ShellInput, StsKeysWithoutKeypadTransmitEditTheLineUnderItsTerm) {
   ScratchDisk disk;
   auto session = atDrivePrompt(disk, "st-256color");
   ASSERT_TRUE(session);
-  struct Step {
-    const char* what;
-    std::string_view typed;
-    std::string_view answer;
-    int cursorAt;
-  };
   const Step steps[] = {
       {"typed", "ABCD", "ABCD", 4},
       {"home, then delete as st sends it", "\x1b[H\x1b[P", "BCD", 0},
@@ -129,11 +130,7 @@ TEST(ShellInput, StsKeysWithoutKeypadTransmitEditTheLineUnderItsTerm) {
       {"ctrl end as st sends it", "\x1b[J", "X", 1},
       {"ctrl delete, then a key typed at once", "\x1b[MC", "XC", 2},
   };
-  for (const Step& step : steps) {
-    session->send(step.typed);
-    EXPECT_TRUE(answerShown(*session, step.answer, step.cursorAt))
-        << step.what << ": " << session->rowText(24);
-  }
+  typeSteps(*session, steps);
 }
 
 // The colour question as it waits for its answer, nothing typed.
