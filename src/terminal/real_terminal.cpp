@@ -40,12 +40,6 @@ constexpr std::size_t kMostBytesWaiting = 4096;
 // costs an ending this only within this time of the start.
 constexpr std::chrono::milliseconds kShapeAnswerWait{200};
 
-// How long a read that took less than it asked for is trusted to say that
-// nothing more waits: the look before the next key's screen is drawn is spared
-// right after a key was read, and made again once work took longer than this,
-// so that keys typed meanwhile are still taken before drawing.
-constexpr std::chrono::milliseconds kEmptyReadTrust{1};
-
 InputTime inputTimeNow() {
   return std::chrono::duration_cast<InputTime>(std::chrono::steady_clock::now().time_since_epoch());
 }
@@ -86,7 +80,6 @@ class RealTerminal : public Terminal {
   void takeNewSize();
   void suspend();
   void waitReadable(int timeoutMilliseconds, bool withTerminal);
-  bool knownEmpty() const;
 
   TerminalStreams streams_;
   termios foundModes_;
@@ -107,12 +100,6 @@ class RealTerminal : public Terminal {
   KeyDecoder decoder_;
   // A key that counts, decoded while waiting for input, not yet taken.
   std::optional<KeyCode> pending_;
-  // What the last look at the terminal said, so that a look whose answer is
-  // known is not made again: Readable after a wait that found input, Empty
-  // (at emptyAt_) after a read that took less than it asked for.
-  enum class Known { Nothing, Readable, Empty };
-  Known known_ = Known::Nothing;
-  InputTime emptyAt_{};
   TerminalSize size_;
   // Drawing: the screen last given, kept to draw again after a resize or a
   // stop, and what the terminal shows.
@@ -152,8 +139,6 @@ bool RealTerminal::start(std::string& whyNot) {
 // Enters the terminal's program mode: the program's own modes, the alternate
 // screen and the cursor.
 void RealTerminal::enterProgramMode() {
-  // Whatever ran meanwhile may have read the terminal: look afresh.
-  known_ = Known::Nothing;
   tcsetattr(streams_.fd, TCSADRAIN, &programModes_);
   write(modeTexts_.enter);
   if (modeTexts_.shape.asked)
@@ -190,9 +175,7 @@ void RealTerminal::awaitShapeAnswer() {
     if (left.count() <= 0)
       break;
     pollfd watched{streams_.fd, POLLIN, 0};
-    const int ready = poll(&watched, 1, static_cast<int>(left.count()));
-    known_ = Known::Nothing;
-    if (ready <= 0 || readWaiting() != Input::Read)
+    if (poll(&watched, 1, static_cast<int>(left.count())) <= 0 || readWaiting() != Input::Read)
       break;
     while (decoder_.next(inputTimeNow()))
       takeDeviceReply();
@@ -311,31 +294,15 @@ bool hungUp(short pollEvents) {
   return (pollEvents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// True while a read that took less than it asked for still says that nothing
-// more waits. Never while the decoder holds the start of a sequence: its rest
-// is always looked for before the decoder decides.
-bool RealTerminal::knownEmpty() const {
-  return known_ == Known::Empty && decoder_.bytesWaiting() == 0 &&
-         inputTimeNow() - emptyAt_ < kEmptyReadTrust;
-}
-
-// Reads what the terminal has sent, without waiting, into the decoder. The
-// look before the read is spared when the wait just made found input, or
-// when a read just made found no more than it took.
+// Reads what the terminal has sent, without waiting, into the decoder.
 RealTerminal::Input RealTerminal::readWaiting() {
   if (decoder_.bytesWaiting() >= kMostBytesWaiting)
     return Input::None;
-  if (knownEmpty())
+  pollfd watched{streams_.fd, POLLIN, 0};
+  if (poll(&watched, 1, 0) <= 0)
     return Input::None;
-  const bool readable = known_ == Known::Readable;
-  known_ = Known::Nothing;
-  if (!readable) {
-    pollfd watched{streams_.fd, POLLIN, 0};
-    if (poll(&watched, 1, 0) <= 0)
-      return Input::None;
-    if ((watched.revents & POLLIN) == 0)
-      return hungUp(watched.revents) ? Input::HungUp : Input::None;
-  }
+  if ((watched.revents & POLLIN) == 0)
+    return hungUp(watched.revents) ? Input::HungUp : Input::None;
   std::array<char, kReadBytes> bytes;
   ssize_t got = -1;
   do {
@@ -347,13 +314,7 @@ RealTerminal::Input RealTerminal::readWaiting() {
   // closed): the terminal is gone.
   if (got <= 0)
     return Input::HungUp;
-  const InputTime readAt = inputTimeNow();
-  decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(got)), readAt);
-  // A full buffer may have left more waiting; less than full took it all.
-  if (static_cast<std::size_t>(got) < bytes.size()) {
-    known_ = Known::Empty;
-    emptyAt_ = readAt;
-  }
+  decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(got)), inputTimeNow());
   return Input::Read;
 }
 
@@ -414,28 +375,18 @@ void RealTerminal::waitReadable(int timeoutMilliseconds, bool withTerminal) {
   std::array<pollfd, 2> watched{{{signals_.wakeDescriptor(), POLLIN, 0}, {streams_.fd, POLLIN, 0}}};
   const nfds_t count = withTerminal ? 2 : 1;
   const int ready = poll(watched.data(), count, timeoutMilliseconds);
-  if (!withTerminal)
-    return;
-  known_ = Known::Nothing;
-  if (ready <= 0)
+  if (ready <= 0 || !withTerminal)
     return;
   if (hungUp(watched[1].revents))
     endByHangUp();
-  if ((watched[1].revents & POLLIN) != 0)
-    known_ = Known::Readable;
 }
 
 void RealTerminal::waitForInput() {
   if (restored_)
     return;
-  // The first pass looks at the terminal only for the rest of what the
-  // decoder holds: with nothing held, the wait below looks at it anyway.
-  bool firstPass = true;
   for (;;) {
     actOnSignals();
-    const bool mayHaveKey = !firstPass || pending_ || decoder_.bytesWaiting() > 0;
-    firstPass = false;
-    if (mayHaveKey && havePendingKey())
+    if (havePendingKey())
       return;
     // Bytes that may start a sequence wait no longer than the escape delay.
     int timeout = -1;
