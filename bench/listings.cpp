@@ -30,8 +30,6 @@ using namespace std::chrono_literals;
 using pty::PtySession;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kDrivePrompt = "Type in letter of disk drive";
-constexpr std::string_view kTitlePrompt = "ENTER TITLE TO BE READ";
 constexpr auto kPatience = 120s;  // a listing of a million entries before it was made faster
 
 void createEmptyFile(const fs::path& file) {

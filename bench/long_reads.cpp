@@ -23,8 +23,6 @@ using namespace std::chrono_literals;
 using pty::PtySession;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kTitle = "Tarnwick DOS Shell";
-constexpr std::string_view kEndingPrompt = "Hit any key to return to system";
 constexpr std::string_view kLineEndHint = "lines that end in LF alone";
 constexpr std::string_view kContinueHint = "Use <SPACE BAR> to Continue";
 constexpr const char* kDocumentName = "Tarnwick.txt";

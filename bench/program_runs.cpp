@@ -70,7 +70,7 @@ void startShellToMenu(PtySession& session, Clock::time_point started, Figures* f
   const std::size_t beforeAnswer = bytesSoFar(session);
   const Clock::time_point answered = Clock::now();
   session.send("Y\r");
-  require(session.waitForText(10, 32, "Tarnwick DOS Shell"), session, "the title");
+  require(session.waitForText(10, 32, kTitle), session, "the title");
   session.settle(100ms);
   const std::size_t afterTitle = bytesSoFar(session);
   require(waitForMenu(session, "Instructions"), session, "the main menu");

@@ -13,6 +13,11 @@ namespace tarnwick::bench {
 
 inline constexpr std::string_view kColourQuestion = "Do you have a color monitor";
 inline constexpr std::string_view kSelectHint = "Use <SPACE BAR> to select.";
+inline constexpr std::string_view kTitle = "Tarnwick DOS Shell";
+inline constexpr std::string_view kDrivePrompt =
+    "Type in letter of disk drive or Q to Quit to menu. ? ";
+inline constexpr std::string_view kTitlePrompt = "ENTER TITLE TO BE READ";
+inline constexpr std::string_view kEndingPrompt = "Hit any key to return to system";
 
 double millisecondsSince(std::chrono::steady_clock::time_point start);
 
