@@ -12,7 +12,10 @@
 // from one); the tables go to standard output.
 //
 //   pty_measure TARNWICK [--runs N] [--idle SECONDS] [--dialog PATH] [--whiptail PATH]
-//               [--less PATH] [--valgrind PATH]
+//               [--less PATH] [--valgrind PATH] [--only keys]
+// --only keys measures the key latencies alone (the floor, the shell's menu
+// and page keys, dialog's, whiptail's and less's), run after run, for work
+// on those rows; the table leaves the other rows empty.
 #include <unistd.h>
 
 #include <chrono>
@@ -40,7 +43,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: pty_measure TARNWICK [--runs N] [--idle SECONDS] [--dialog PATH] [--whiptail PATH] "
-    "[--less PATH] [--valgrind PATH]\n";
+    "[--less PATH] [--valgrind PATH] [--only keys]\n";
 constexpr const char* kDocumentName = "Tarnwick.txt";
 
 struct Options {
@@ -51,6 +54,7 @@ struct Options {
   std::optional<std::string> whiptail;
   std::optional<std::string> less;
   std::optional<std::string> valgrind;
+  bool keysOnly = false;
 };
 
 std::optional<Options> parseOptions(int argc, char** argv) {
@@ -75,6 +79,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       options.less = value;
     } else if (option == "--valgrind") {
       options.valgrind = value;
+    } else if (option == "--only" && value == "keys") {
+      options.keysOnly = true;
     } else {
       return std::nullopt;
     }
@@ -230,6 +236,16 @@ int main(int argc, char** argv) {
   try {
     const tarnwick::testing::TempDirectory scratch("tarnwick-bench");
     const Disks disks = makeDisks(scratch.path());
+    if (options->keysOnly) {
+      Figures figures;
+      for (int run = 1; run <= options->runs; ++run) {
+        std::fprintf(stderr, "run %d of %d\n", run, options->runs);
+        measureKeyLatency(*options, disks, figures);
+      }
+      printHeading(*options);
+      printResultTable(figures, stdout);
+      return 0;
+    }
     const ZeroDisks zeroDisks = makeZeroDisksIn(scratch.path());
     Figures figures;
     for (int run = 1; run <= options->runs; ++run) {
