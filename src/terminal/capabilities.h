@@ -3,18 +3,58 @@
 // the renderer never needs the terminal database.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 
 namespace tarnwick {
 
-// A parameterised capability is a function (empty when the terminal lacks
-// it); positions and counts are counted from 0 and in cells.
+// A capability with numbers in it: the text for a count, or for a row and a
+// column, counted from 0 and in cells. Most descriptions give literal text
+// around decimal numbers that may count from 1; such a form is held as its
+// pieces and spelled straight into the bytes, with its length known without
+// spelling it (the renderer weighs moves for every run of cells it draws).
+// Any other form is spelled by a function. Empty when the terminal lacks
+// the capability.
+class NumberedText {
+ public:
+  using Spell = std::function<std::string(int first, int second)>;
+
+  NumberedText() = default;
+  // Any form: the text spelled by a function of the numbers.
+  explicit NumberedText(Spell spell);
+  // Literal text around one decimal number (a count): before, the number
+  // plus origin, after.
+  static NumberedText decimal(std::string before, int origin, std::string after);
+  // Literal text around two decimal numbers (a row and a column): before,
+  // the first number plus origin, between, the second plus origin, after;
+  // with secondFirst, the second number is spelled first.
+  static NumberedText decimal(std::string before, int origin, std::string between,
+                              std::string after, bool secondFirst = false);
+
+  explicit operator bool() const { return numbers_ > 0 || static_cast<bool>(spell_); }
+
+  // The number of bytes of the text for these numbers.
+  std::size_t size(int first, int second = 0) const;
+  // Appends the text for these numbers.
+  void appendTo(std::string& bytes, int first, int second = 0) const;
+  std::string operator()(int first, int second = 0) const;
+
+ private:
+  // The pieces of a decimal form, and how many numbers go between them (0:
+  // not a decimal form).
+  std::array<std::string, 3> pieces_;
+  int numbers_ = 0;
+  std::size_t pieceBytes_ = 0;
+  int origin_ = 0;
+  bool secondFirst_ = false;
+  Spell spell_;
+};
+
 struct TerminalCapabilities {
-  using Count = std::function<std::string(int)>;
-  using Address = std::function<std::string(int row, int column)>;
-  Address cursorAddress;  // always there
-  Count cursorRight, cursorLeft, cursorUp, cursorDown;
+  NumberedText cursorAddress;                                  // always there: a row and a column
+  NumberedText cursorRight, cursorLeft, cursorUp, cursorDown;  // a count
   std::string cursorRightOne, cursorLeftOne, carriageReturn;
   std::string clearScreen;     // also puts the cursor home
   std::string clearToLineEnd;  // leaves the cursor where it stands

@@ -13,16 +13,24 @@ static_assert(sizeof(Cell) == 4 && std::has_unique_object_representations_v<Cell
               "cells compare as bytes");
 constexpr std::size_t kRowBytes = sizeof(Cell) * Screen::kColumns;
 
-// Two cells as one number, to compare two at a time.
+// Cells as numbers, to compare one, two or four at a time.
+std::uint32_t cellBits(const Cell* cell) {
+  std::uint32_t bits;
+  std::memcpy(&bits, cell, sizeof bits);
+  return bits;
+}
+
 std::uint64_t cellPair(const Cell* cells) {
   std::uint64_t pair;
   std::memcpy(&pair, cells, sizeof pair);
   return pair;
 }
 
-bool sameCell(const Cell* a, const Cell* b) {
-  return std::memcmp(a, b, sizeof(Cell)) == 0;
+bool sameFour(const Cell* a, const Cell* b) {
+  return ((cellPair(a) ^ cellPair(b)) | (cellPair(a + 2) ^ cellPair(b + 2))) == 0;
 }
+
+static_assert(Screen::kColumns % 4 == 0, "rows compare four cells at a time");
 
 // The columns (from 0) of the first and the last cell that differ between
 // two rows known to differ.
@@ -30,14 +38,17 @@ int firstDifference(const Cell* a, const Cell* b) {
   int column = 0;
   while (cellPair(a + column) == cellPair(b + column))
     column += 2;
-  return sameCell(a + column, b + column) ? column + 1 : column;
+  return cellBits(a + column) == cellBits(b + column) ? column + 1 : column;
 }
 
 int lastDifference(const Cell* a, const Cell* b) {
-  int column = Screen::kColumns - 2;
-  while (cellPair(a + column) == cellPair(b + column))
-    column -= 2;
-  return sameCell(a + column + 1, b + column + 1) ? column : column + 1;
+  int column = Screen::kColumns - 4;
+  while (sameFour(a + column, b + column))
+    column -= 4;
+  column += 3;
+  while (cellBits(a + column) == cellBits(b + column))
+    --column;
+  return column;
 }
 
 }  // namespace
@@ -78,8 +89,12 @@ void Display::takeChangedCells(const Screen& screen) {
     const Cell* kept = screen_.rowCells(row);
     if ((screen.writtenRows & Screen::rowBit(row)) == 0 || std::memcmp(from, kept, kRowBytes) == 0)
       continue;
-    changed_.push_back({row, firstDifference(from, kept) + 1, lastDifference(from, kept) + 2});
-    std::memcpy(&screen_.at(row, 1), from, kRowBytes);
+    // The cells outside the span are the same already.
+    const int first = firstDifference(from, kept);
+    const int last = lastDifference(from, kept);
+    changed_.push_back({row, first + 1, last + 2});
+    std::memcpy(&screen_.at(row, first + 1), from + first,
+                sizeof(Cell) * static_cast<std::size_t>(last + 1 - first));
   }
   screen_.row = screen.row;
   screen_.column = screen.column;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "terminal/glyphs.h"
@@ -60,8 +61,11 @@ void composeCells(TerminalFrame& frame, const ScreenPlacement& placement, const 
   const std::array<char32_t, 256>& glyphs = glyphTable();
   const Cell* from = screen.rowCells(row);
   TerminalCell* to = &frame.at(placement.top + row - 1, placement.left);
-  for (int column = first - 1; column < end - 1; ++column)
-    to[column] = {glyphs[from[column].code], pens[lookIndex(from[column])]};
+  // The pen goes as its eight bytes, not member by member.
+  for (int column = first - 1; column < end - 1; ++column) {
+    to[column].glyph = glyphs[from[column].code];
+    std::memcpy(&to[column].pen, &pens[lookIndex(from[column])], sizeof(TerminalPen));
+  }
 }
 
 }  // namespace

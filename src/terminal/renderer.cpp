@@ -62,19 +62,26 @@ void keepShorter(std::string& best, std::string candidate) {
   return capabilities.erasesInColour || (pen.foreground < 0 && pen.background < 0);
 }
 
-// Appends the glyphs of cells as UTF-8.
+// Appends the glyphs of cells as UTF-8, a few dozen at a time through a
+// buffer of their own (growing the bytes by their longest form would fill
+// it first).
 void appendGlyphs(std::string& bytes, const TerminalCell* cells, int count) {
-  const std::size_t start = bytes.size();
-  bytes.resize(start + 4 * static_cast<std::size_t>(count));
-  char* out = bytes.data() + start;
-  for (int i = 0; i < count; ++i) {
-    const char32_t glyph = cells[i].glyph;
-    if (glyph < 0x80)
-      *out++ = static_cast<char>(glyph);
-    else
-      out = writeUtf8(out, glyph);
+  constexpr int kAtOnce = 64;
+  char buffer[4 * kAtOnce];
+  while (count > 0) {
+    const int now = std::min(count, kAtOnce);
+    char* out = buffer;
+    for (int i = 0; i < now; ++i) {
+      const char32_t glyph = cells[i].glyph;
+      if (glyph < 0x80)
+        *out++ = static_cast<char>(glyph);
+      else
+        out = writeUtf8(out, glyph);
+    }
+    bytes.append(buffer, static_cast<std::size_t>(out - buffer));
+    cells += now;
+    count -= now;
   }
-  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
 }
 
 // The cells the terminal shows before a frame: those of the frame shown
@@ -301,11 +308,18 @@ class FrameDrawing {
     const auto& from = pencil.cursor;
     if (from && from->row == to.row && writeThroughIfShortest(pencil, to))
       return;
+    // To another row and another column, or from nowhere known, only the
+    // address leads.
+    if (!from || (from->row != to.row && from->column != to.column)) {
+      capabilities_.cursorAddress.appendTo(pencil.bytes, to.row, to.column);
+      pencil.cursor = to;
+      return;
+    }
     std::string best = capabilities_.cursorAddress(to.row, to.column);
-    if (from && from->row == to.row) {
+    if (from->row == to.row) {
       keepShorterMoveAlongRow(best, pencil, from->column, to);
-    } else if (from && from->column == to.column) {
-      const TerminalCapabilities::Count& move =
+    } else {
+      const NumberedText& move =
           to.row > from->row ? capabilities_.cursorDown : capabilities_.cursorUp;
       if (move)
         keepShorter(best, move(std::abs(to.row - from->row)));
@@ -387,9 +401,9 @@ class FrameDrawing {
   // smallest), a move right by one and the one-column move.
   std::size_t fewestMoveBytes() const {
     if (!fewestMoveBytes_) {
-      std::size_t fewest = capabilities_.cursorAddress(0, 0).size();
+      std::size_t fewest = capabilities_.cursorAddress.size(0, 0);
       if (capabilities_.cursorRight)
-        fewest = std::min(fewest, capabilities_.cursorRight(1).size());
+        fewest = std::min(fewest, capabilities_.cursorRight.size(1));
       if (!capabilities_.cursorRightOne.empty())
         fewest = std::min(fewest, capabilities_.cursorRightOne.size());
       fewestMoveBytes_ = fewest;
@@ -437,20 +451,26 @@ bool sameSize(const TerminalFrame& a, const TerminalFrame& b) {
   return a.rows == b.rows && a.columns == b.columns;
 }
 
-int solidCellsOfRow(const TerminalFrame& frame, int row, const TerminalCapabilities& capabilities) {
-  int solid = 0;
-  for (int column = 0; column < frame.columns; ++column)
-    solid += erasable(frame.at(row, column), capabilities) ? 0 : 1;
-  return solid;
+std::size_t utf8Bytes(char32_t glyph) {
+  return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
+}
+
+int solidBytesOfRow(const TerminalFrame& frame, int row, const TerminalCapabilities& capabilities) {
+  std::size_t solid = 0;
+  for (int column = 0; column < frame.columns; ++column) {
+    const TerminalCell& cell = frame.at(row, column);
+    solid += erasable(cell, capabilities) ? 0 : utf8Bytes(cell.glyph);
+  }
+  return static_cast<int>(solid);
 }
 
 constexpr int kNotCounted = -1;
 
-// Makes state.solidCells stand for next: the rows that may differ are not
+// Makes state.solidBytes stand for next: the rows that may differ are not
 // counted (yet), the others are kept from the frame shown.
-void forgetSolidCells(TerminalOutputState& state, const TerminalFrame& next, const RowSpans& spans,
+void forgetSolidBytes(TerminalOutputState& state, const TerminalFrame& next, const RowSpans& spans,
                       bool known) {
-  std::vector<int>& solid = state.solidCells;
+  std::vector<int>& solid = state.solidBytes;
   if (!known || solid.size() != static_cast<std::size_t>(next.rows)) {
     solid.assign(static_cast<std::size_t>(next.rows), kNotCounted);
     return;
@@ -459,33 +479,35 @@ void forgetSolidCells(TerminalOutputState& state, const TerminalFrame& next, con
     solid[static_cast<std::size_t>(span.row)] = kNotCounted;
 }
 
-std::size_t solidCellsCounted(const TerminalOutputState& state) {
+std::size_t solidBytesCounted(const TerminalOutputState& state) {
   std::size_t solid = 0;
-  for (const int count : state.solidCells)
+  for (const int count : state.solidBytes)
     solid += count == kNotCounted ? 0 : static_cast<std::size_t>(count);
   return solid;
 }
 
 // Whether clearing the screen and drawing the rest could take fewer bytes
-// than these. It takes at least the clear and a byte for each cell the clear
-// cannot make (but the last one, which a terminal that would scroll never
-// gets). The rows not counted yet are counted only when the rows counted do
-// not settle it.
+// than these. It takes at least the clear and the glyphs of every cell the
+// clear cannot make (but the last one, which a terminal that would scroll
+// may never get). The rows not counted yet are counted only when the rows
+// counted do not settle it.
 bool clearMayBeShorter(std::size_t bytes, TerminalOutputState& state, const TerminalFrame& next,
                        const TerminalCapabilities& capabilities) {
+  const TerminalCell& lastCell = next.cells.back();
+  const std::size_t lastCellBytes =
+      capabilities.lastCellScrolls && !erasable(lastCell, capabilities) ? utf8Bytes(lastCell.glyph)
+                                                                        : 0;
   const auto fewestBytes = [&](std::size_t solid) {
-    if (solid > 0 && capabilities.lastCellScrolls)
-      --solid;
-    return capabilities.clearScreen.size() + solid;
+    return capabilities.clearScreen.size() + solid - std::min(solid, lastCellBytes);
   };
-  if (fewestBytes(solidCellsCounted(state)) >= bytes)
+  if (fewestBytes(solidBytesCounted(state)) >= bytes)
     return false;
   for (int row = 0; row < next.rows; ++row) {
-    int& count = state.solidCells[static_cast<std::size_t>(row)];
+    int& count = state.solidBytes[static_cast<std::size_t>(row)];
     if (count == kNotCounted)
-      count = solidCellsOfRow(next, row, capabilities);
+      count = solidBytesOfRow(next, row, capabilities);
   }
-  return fewestBytes(solidCellsCounted(state)) < bytes;
+  return fewestBytes(solidBytesCounted(state)) < bytes;
 }
 
 RowSpans everyRow(const TerminalFrame& frame) {
@@ -503,7 +525,7 @@ void drawShortest(const TerminalFrame& next, const RowSpans& spans, TerminalOutp
                   const TerminalCapabilities& capabilities, std::string& bytes) {
   const FrameDrawing drawing(next, capabilities);
   const bool known = state.shown && sameSize(*state.shown, next);
-  forgetSolidCells(state, next, spans, known);
+  forgetSolidBytes(state, next, spans, known);
   std::optional<Pencil> best;
   auto keepBest = [&](Pencil candidate) {
     if (!best || candidate.bytes.size() < best->bytes.size())

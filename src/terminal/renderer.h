@@ -20,9 +20,10 @@ struct TerminalOutputState {
   std::optional<TerminalFrame> shown;
   std::optional<TerminalPen> pen;
   std::optional<TerminalPosition> cursor;
-  // Per row of shown, the cells a clear cannot make (a glyph, or a look an
-  // erase does not give); counted again when it does not match shown.
-  std::vector<int> solidCells{};
+  // Per row of shown, the bytes of the glyphs of the cells a clear cannot
+  // make (a glyph, or a look an erase does not give); counted again when it
+  // does not match shown.
+  std::vector<int> solidBytes{};
 };
 
 // Appends to bytes what makes the terminal show next, where only the cells

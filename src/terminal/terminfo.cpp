@@ -5,10 +5,11 @@
 #include <term.h>
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "terminal/cursor_shape.h"
 
@@ -20,49 +21,49 @@ bool flag(const char* name) {
   return tigetflag(name) > 0;
 }
 
-// The standard forms of the cursor's moves, ESC [ count letter, and of its
-// address, ESC [ row ; column H counted from 1: written without the terminal
-// library's parameter interpreter, which costs more than the rest of a key.
-constexpr const char* kStandardAddress = "\x1b[%i%p1%d;%p2%dH";
-
-void appendDecimal(std::string& text, int number) {
-  char digits[12];
-  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  text.append(digits, static_cast<std::size_t>(end - digits));
-}
-
-std::string standardCount(int count, char final) {
-  std::string text = "\x1b[";
-  appendDecimal(text, count);
-  text += final;
-  return text;
-}
-
-TerminalCapabilities::Count countCapability(const char* name) {
-  std::string raw = rawCapability(name);
-  if (raw.empty())
-    return {};
-  if (raw.size() == 8 && raw.starts_with("\x1b[%p1%d") &&
-      std::isupper(static_cast<unsigned char>(raw.back())) != 0) {
-    const char final = raw.back();
-    return [final](int count) { return standardCount(count, final); };
+// A capability's decimal form: literal text (padding marks dropped) around
+// %p1%d and, for two numbers, %p2%d, in either order, with %i before them
+// for numbers counted from 1. Spelled without the terminal library's
+// parameter interpreter, which costs more than the rest of a key.
+std::optional<NumberedText> decimalForm(std::string_view raw, int numbers) {
+  std::array<std::string, 3> pieces;
+  std::array<int, 2> order{};
+  int seen = 0;
+  int origin = 0;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw.substr(i, 2) == "$<" && raw.find('>', i) != std::string_view::npos) {
+      i = raw.find('>', i);
+      continue;
+    }
+    if (raw[i] != '%') {
+      pieces[static_cast<std::size_t>(seen)] += raw[i];
+      continue;
+    }
+    const std::string_view rest = raw.substr(i + 1);
+    if (rest.starts_with('%')) {
+      pieces[static_cast<std::size_t>(seen)] += '%';
+      i += 1;
+    } else if (rest.starts_with('i') && seen == 0) {
+      origin = 1;
+      i += 1;
+    } else if (rest.size() >= 4 && rest[0] == 'p' && (rest[1] == '1' || rest[1] == '2') &&
+               rest.substr(2, 2) == "%d" && seen < numbers) {
+      order[static_cast<std::size_t>(seen++)] = rest[1] - '0';
+      i += 4;
+    } else {
+      return std::nullopt;
+    }
   }
-  return [raw](int count) { return withoutPadding(tiparm(raw.c_str(), count)); };
-}
-
-TerminalCapabilities::Address addressCapability() {
-  std::string raw = rawCapability("cup");
-  if (raw == kStandardAddress) {
-    return [](int row, int column) {
-      std::string text = "\x1b[";
-      appendDecimal(text, row + 1);
-      text += ';';
-      appendDecimal(text, column + 1);
-      text += 'H';
-      return text;
-    };
+  if (seen != numbers)
+    return std::nullopt;
+  if (numbers == 1) {
+    if (order[0] != 1)
+      return std::nullopt;
+    return NumberedText::decimal(pieces[0], origin, pieces[1]);
   }
-  return [raw](int row, int column) { return withoutPadding(tiparm(raw.c_str(), row, column)); };
+  if (order[0] == order[1])
+    return std::nullopt;
+  return NumberedText::decimal(pieces[0], origin, pieces[1], pieces[2], order[0] == 2);
 }
 
 // The standard forms of a 256-colour terminal's colour and attribute
@@ -149,13 +150,22 @@ std::string capabilityText(const char* name) {
   return raw.empty() ? raw : withoutPadding(raw.c_str());
 }
 
+NumberedText numberedCapability(const std::string& raw, int numbers) {
+  if (raw.empty())
+    return {};
+  if (std::optional<NumberedText> decimal = decimalForm(raw, numbers))
+    return *std::move(decimal);
+  return NumberedText(
+      [raw](int first, int second) { return withoutPadding(tiparm(raw.c_str(), first, second)); });
+}
+
 TerminalCapabilities capabilitiesFromTerminfo() {
   TerminalCapabilities capabilities;
-  capabilities.cursorAddress = addressCapability();
-  capabilities.cursorRight = countCapability("cuf");
-  capabilities.cursorLeft = countCapability("cub");
-  capabilities.cursorUp = countCapability("cuu");
-  capabilities.cursorDown = countCapability("cud");
+  capabilities.cursorAddress = numberedCapability(rawCapability("cup"), 2);
+  capabilities.cursorRight = numberedCapability(rawCapability("cuf"), 1);
+  capabilities.cursorLeft = numberedCapability(rawCapability("cub"), 1);
+  capabilities.cursorUp = numberedCapability(rawCapability("cuu"), 1);
+  capabilities.cursorDown = numberedCapability(rawCapability("cud"), 1);
   capabilities.cursorRightOne = capabilityText("cuf1");
   capabilities.cursorLeftOne = capabilityText("cub1");
   capabilities.carriageReturn = capabilityText("cr");

@@ -32,6 +32,11 @@ std::string rawCapability(const char* name);
 // A capability's text without its padding marks, or the empty text.
 std::string capabilityText(const char* name);
 
+// A capability with one number (a count) or two (a row and a column) from
+// its raw text: held as its decimal form where it has one, else spelled by
+// the terminal library's interpreter; empty for the empty text.
+NumberedText numberedCapability(const std::string& raw, int numbers);
+
 // The capabilities of the current terminal description.
 TerminalCapabilities capabilitiesFromTerminfo();
 

@@ -18,16 +18,14 @@ inline std::string csi(const std::string& body) {
   return "\x1b[" + body;
 }
 
-inline TerminalCapabilities::Count csiCount(char final) {
-  return [final](int count) { return csi(std::to_string(count) + final); };
+inline NumberedText csiCount(char final) {
+  return NumberedText::decimal("\x1b[", 0, std::string(1, final));
 }
 
 // An xterm with 256 colours, as its terminal description has it.
 inline TerminalCapabilities xtermCapabilities() {
   TerminalCapabilities c;
-  c.cursorAddress = [](int row, int column) {
-    return csi(std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H");
-  };
+  c.cursorAddress = NumberedText::decimal("\x1b[", 1, ";", "H");
   c.cursorRight = csiCount('C');
   c.cursorLeft = csiCount('D');
   c.cursorUp = csiCount('A');
@@ -68,9 +66,13 @@ inline TerminalCapabilities eightColourCapabilities() {
 }
 
 // A terminal that neither erases in colour nor moves the cursor to the
-// right but by addressing it.
+// right but by addressing it, whose address is spelled by a function (as
+// the forms that are not plain decimal numbers are).
 inline TerminalCapabilities plainCapabilities() {
   TerminalCapabilities c = eightColourCapabilities();
+  c.cursorAddress = NumberedText([](int row, int column) {
+    return csi(std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H");
+  });
   c.cursorRight = c.cursorLeft = c.cursorUp = c.cursorDown = {};
   c.cursorRightOne.clear();
   c.erasesInColour = false;

@@ -20,4 +20,9 @@ TerminalDescription::~TerminalDescription() {
     close(fd_);
 }
 
+std::string interpretedByLibrary(const char* raw, int first, int second) {
+  const char* text = tiparm(raw, first, second);
+  return text == nullptr ? std::string() : std::string(text);
+}
+
 }  // namespace tarnwick

@@ -2,6 +2,8 @@
 // current one, for one test, with no terminal behind it.
 #pragma once
 
+#include <string>
+
 namespace tarnwick {
 
 class TerminalDescription {
@@ -16,5 +18,9 @@ class TerminalDescription {
   int fd_;
   bool loaded_ = false;
 };
+
+// A parameterised capability's raw text spelled for one or two numbers by
+// the terminal library's own interpreter, padding marks and all.
+std::string interpretedByLibrary(const char* raw, int first, int second);
 
 }  // namespace tarnwick

@@ -18,6 +18,7 @@
 #include "output_fixtures.h"
 #include "pty_session.h"
 #include "shell_in_pty.h"
+#include "support/visible_bytes.h"
 #include "terminal_description.h"
 
 namespace tarnwick {
@@ -37,6 +38,46 @@ TEST(TerminalOutputCapabilities, A256ColourXtermCombinesItsAttributes) {
   EXPECT_EQ(c.cursorRight(5), "\x1b[5C");
   EXPECT_EQ(c.resetAttributes, "\x1b(B\x1b[m");
   EXPECT_EQ(c.clearToLineEnd, "\x1b[K");
+}
+
+// The forms spelled without the terminal library give, for every number,
+// what the library's interpreter gives; the others go through it.
+TEST(TerminalOutputCapabilities, NumberedFormsSpellWhatTheInterpreterSpells) {
+  const TerminalDescription description("xterm-256color");
+  if (!description.loaded())
+    GTEST_SKIP() << "no description of xterm-256color here";
+  struct Form {
+    const char* raw;
+    int numbers;
+  };
+  const Form forms[] = {
+      {"\x1b[%i%p1%d;%p2%dH", 2},          // the standard address
+      {"\x1b[%i%p1%d;%p2%dH$<5>", 2},      // with padding
+      {"\x1b[%p1%d;%p2%dH", 2},            // counted from 0
+      {"\x1b&a%p2%dc%p1%dY", 2},           // column first
+      {"\x1b[%i%p2%d;%p1%dH", 2},          // column first, from 1
+      {"%%\x1b[%i%p1%d;%p2%dH%%", 2},      // literal percent signs
+      {"\x1b[%i%p1%02d;%p2%03dH", 2},      // fixed widths: the interpreter
+      {"\x1b=%p1%' '%+%c%p2%' '%+%c", 2},  // characters: the interpreter
+      {"\x1b[%p1%dC", 1},                  // a count
+      {"\x1b[%p1%d$<2>D", 1},              // a count with padding
+      {"\x1b[%p1%{1}%+%dB", 1},            // arithmetic: the interpreter
+  };
+  const int numbers[] = {0, 1, 8, 9, 10, 98, 99, 100, 254};
+  for (const Form& form : forms) {
+    SCOPED_TRACE(pty::visible(form.raw));
+    const NumberedText text = numberedCapability(form.raw, form.numbers);
+    ASSERT_TRUE(text);
+    for (const int first : numbers) {
+      for (const int second : numbers) {
+        const std::string expected =
+            withoutPadding(interpretedByLibrary(form.raw, first, second).c_str());
+        EXPECT_EQ(text(first, second), expected) << first << ", " << second;
+        EXPECT_EQ(text.size(first, second), expected.size());
+      }
+    }
+  }
+  EXPECT_FALSE(numberedCapability("", 2));
 }
 
 TEST(TerminalOutputCapabilities, FewerColoursUseTheDescriptionsOwnSequences) {
