@@ -17,9 +17,16 @@ constexpr int kMaxBorder = 15;
 constexpr std::string_view kQuestionMark = "? ";
 constexpr std::string_view kRedoFromStart = "Redo from start";
 
-void requireInRange(int value, int first, int last) {
+[[noreturn, gnu::noinline]] void failIllegalFunctionCall() {
+  throw Failure(failure_text::kIllegalFunctionCall);
+}
+
+// A compare where the value is in range: a screen sets colours and moves the
+// cursor on nearly every row it prints, and at -Os the compiler would rather
+// call this check (and save registers around it) than inline it.
+[[gnu::always_inline]] inline void requireInRange(int value, int first, int last) {
   if (value < first || value > last)
-    throw Failure(failure_text::kIllegalFunctionCall);
+    failIllegalFunctionCall();
 }
 
 }  // namespace
@@ -38,12 +45,22 @@ void Console::moveCursor(int row, int column) {
   screen_.column = column;
 }
 
+void Console::setColours(int foreground) {
+  requireInRange(foreground, 0, kMaxForeground);
+  screen_.foreground = foreground;
+}
+
+void Console::setColours(int foreground, int background) {
+  requireInRange(foreground, 0, kMaxForeground);
+  requireInRange(background, 0, kMaxBackground);
+  screen_.foreground = foreground;
+  screen_.background = background;
+}
+
 void Console::setColours(int foreground, std::optional<int> background, std::optional<int> border) {
   requireInRange(foreground, 0, kMaxForeground);
-  if (background)
-    requireInRange(*background, 0, kMaxBackground);
-  if (border)
-    requireInRange(*border, 0, kMaxBorder);
+  requireInRange(background.value_or(0), 0, kMaxBackground);
+  requireInRange(border.value_or(0), 0, kMaxBorder);
   screen_.foreground = foreground;
   screen_.background = background.value_or(screen_.background);
   screen_.border = border.value_or(screen_.border);

@@ -33,8 +33,9 @@ class Console {
   void moveCursor(int row, int column);
   // Foreground 0-31, background 0-15, border 0-15; a left-out one keeps its
   // value. Out of range: "Illegal function call", nothing changed.
-  void setColours(int foreground, std::optional<int> background = std::nullopt,
-                  std::optional<int> border = std::nullopt);
+  void setColours(int foreground);
+  void setColours(int foreground, int background);
+  void setColours(int foreground, std::optional<int> background, std::optional<int> border);
   void printText(std::string_view text);
   void printLine(std::string_view text);
   // The cursor's row; while a wrap is pending, the row the next character goes

@@ -11,8 +11,9 @@
 namespace tarnwick {
 
 // One character cell as it shows: code page 437 code, colours after the
-// colour rule (foreground 0-15 with blink, background 0-7).
-struct Cell {
+// colour rule (foreground 0-15 with blink, background 0-7). Four bytes,
+// aligned as four, so that the rules fill rows a cell at a time as one value.
+struct alignas(4) Cell {
   std::uint8_t code = ' ';
   std::uint8_t foreground = 7;
   std::uint8_t background = 0;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
+#include <utility>
 
 namespace tarnwick::rules {
 
@@ -132,53 +135,100 @@ bool actsInsteadOfWritten(std::uint8_t code) {
   return kActsInsteadOfWritten[code];
 }
 
+constexpr std::size_t kWord = sizeof(std::uint64_t);
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
 
-// How many of the codes, from the first on, are the first one: eight at a
+std::uint64_t loadWord(const unsigned char* codes) {
+  std::uint64_t word;
+  std::memcpy(&word, codes, sizeof word);
+  return word;
+}
+
+// True when one of the eight codes in the word is below 32, where every code
+// that acts lies: the word's codes are then looked at one by one.
+bool hasCodeBelow32(std::uint64_t word) {
+  return ((word - kEachByte * 32) & ~word & (kEachByte * 0x80)) != 0;
+}
+
+// How many of the count codes, from the first on, are this code: eight at a
 // time while they are.
-std::size_t sameCodes(const unsigned char* codes, std::size_t count) {
-  const std::uint64_t first = kEachByte * codes[0];
-  std::size_t same = 1;
-  for (std::uint64_t word; same + sizeof word <= count; same += sizeof word) {
-    std::memcpy(&word, codes + same, sizeof word);
-    if (word != first)
-      break;
-  }
-  while (same < count && codes[same] == codes[0])
+std::size_t codesEqualTo(const unsigned char* codes, std::size_t count, unsigned char code) {
+  const std::uint64_t each = kEachByte * code;
+  std::size_t same = 0;
+  while (same + kWord <= count && loadWord(codes + same) == each)
+    same += kWord;
+  while (same < count && codes[same] == code)
     ++same;
   return same;
 }
 
-// The cell in every one of count cells: the first few written, the rest
-// copied on from them in blocks that double, by the C library's copy, which
-// moves a block at memory speed.
+// The cell in every one of count cells, by the C library's wide fill, which
+// stores a four-byte value at memory speed (a cell is four bytes, aligned as
+// a wide character where that is four bytes too).
 void fillCells(Cell* cells, std::size_t count, Cell cell) {
-  constexpr std::size_t kWritten = 16;
-  std::size_t filled = std::min(count, kWritten);
-  for (std::size_t i = 0; i < filled; ++i)
-    cells[i] = cell;
-  while (filled < count) {
-    const std::size_t copied = std::min(filled, count - filled);
-    std::copy_n(cells, copied, cells + filled);
-    filled += copied;
+  if constexpr (sizeof(wchar_t) == sizeof(Cell) && alignof(wchar_t) <= alignof(Cell)) {
+    wchar_t wide;
+    std::memcpy(&wide, &cell, sizeof wide);
+    std::wmemset(reinterpret_cast<wchar_t*>(cells), wide, count);
+  } else {
+    std::fill_n(cells, count, cell);
   }
 }
 
+// A cell as four bytes, and where its code stands among them.
+using CellBits = std::uint32_t;
+static_assert(sizeof(CellBits) == sizeof(Cell));
+constexpr int kCodeShift = std::endian::native == std::endian::little ? 0 : 24;
+
+// The look with the code in place of its own.
+CellBits withCode(CellBits look, unsigned char code) {
+  return look | (CellBits{code} << kCodeShift);
+}
+
+// Eight glyph cells, one statement each, so that the compiler writes them
+// without a loop around them.
+template <std::size_t... Index>
+void writeEightCells(Cell* cells, const unsigned char* codes, CellBits look,
+                     std::index_sequence<Index...>) {
+  const CellBits written[] = {withCode(look, codes[Index])...};
+  std::memcpy(static_cast<void*>(cells), written, sizeof written);
+}
+
 // Writes the cells of the longest run of codes, at most limit long, in which
-// no code acts, in the look; returns how many it wrote. A stretch of one
-// code, as the spaces of a backdrop or a box, is filled rather than written
-// cell by cell.
+// no code acts, in the look; returns how many it wrote. The codes are looked
+// at eight at a time: eight that are one code start a stretch of it (as the
+// spaces of a backdrop or a box) that is filled in one go, eight others are
+// written as they stand; only eight with a code below 32 among them are
+// looked at one by one.
 std::size_t writeCells(Cell* cells, const unsigned char* codes, std::size_t limit, Cell look) {
+  look.code = 0;
+  const CellBits lookBits = std::bit_cast<CellBits>(look);
   std::size_t count = 0;
-  while (count < limit && !actsInsteadOfWritten(codes[count])) {
-    look.code = codes[count];
-    if (count + 1 < limit && codes[count + 1] == look.code) {
-      const std::size_t same = sameCodes(codes + count, limit - count);
-      fillCells(cells + count, same, look);
-      count += same;
-    } else {
-      cells[count++] = look;
+  while (count < limit) {
+    if (limit - count >= kWord) {
+      const std::uint64_t word = loadWord(codes + count);
+      if (!hasCodeBelow32(word)) {
+        const unsigned char code = codes[count];
+        if (word == kEachByte * code) {
+          const std::size_t same =
+              kWord + codesEqualTo(codes + count + kWord, limit - count - kWord, code);
+          look.code = code;
+          fillCells(cells + count, same, look);
+          count += same;
+        } else {
+          writeEightCells(cells + count, codes + count, lookBits,
+                          std::make_index_sequence<kWord>());
+          count += kWord;
+        }
+        continue;
+      }
     }
+    const unsigned char code = codes[count];
+    if (actsInsteadOfWritten(code))
+      break;
+    const CellBits written = withCode(lookBits, code);
+    std::memcpy(static_cast<void*>(cells + count), &written, sizeof written);
+    ++count;
   }
   return count;
 }

@@ -19,7 +19,7 @@ constexpr const char* kWallpaperTile = "   TARNWICK  ";
 constexpr std::string_view kLabelIndent = "     ";
 constexpr std::size_t kLabelWidth = 15;
 constexpr int kShadowColumn = kEntryColumn + 1;
-constexpr std::size_t kShadowWidth = kLabelIndent.size() + kLabelWidth;
+constexpr int kShadowWidth = static_cast<int>(kLabelIndent.size() + kLabelWidth);
 constexpr const char* kInstructionsLabel = "Instructions   ";
 constexpr const char* kReadMeLabel = "READ ME!       ";
 
@@ -34,14 +34,13 @@ bool entryShown(const ShellState& state, int entry) {
 
 void paintBackdropFill(Console& console) {
   console.setColours(kBackdropForeground, kBackdropBackground, kBorder);
-  const std::string line(Screen::kColumns, ' ');
   for (int i = 0; i < kFillLines; ++i)
-    console.printLine(line);
+    console.printLine(runOf<' '>(Screen::kColumns));
 }
 
 // A hint centred in the 80 columns of a bar, in 14 on 1.
 void paintBar(Console& console, int margin, std::string_view hint) {
-  const std::string spaces(static_cast<std::size_t>(margin), ' ');
+  const std::string_view spaces = runOf<' '>(margin);
   console.setColours(kBarForeground, kBarBackground);
   console.printText(spaces);
   console.printText(hint);
@@ -75,7 +74,7 @@ void paintHintBar(Shell& shell) {
 }
 
 void paintShadow(Shell& shell) {
-  const std::string shadow(kShadowWidth, ' ');
+  const std::string_view shadow = runOf<' '>(kShadowWidth);
   for (int k = 1; entryShown(shell.state, k); ++k) {
     shell.console.moveCursor(entryRow(k + 1), kShadowColumn);
     shell.console.setColours(kShadowForeground, kShadowBackground);

@@ -1,5 +1,7 @@
 #include "shell/viewer.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -95,12 +97,23 @@ Next leaveViewer(Shell& shell) {
   return Next::to(Step::EnterDocumentMenu);
 }
 
+// A side row of the box: the inside's spaces between two edges, written into
+// the text given (a row's worth of inside at most).
+using SideRowText = std::array<char, Screen::kColumns + 2>;
+std::string_view sideRow(SideRowText& text, int width) {
+  const std::string_view inside = runOf<' '>(width);
+  text[0] = kVertical;
+  std::copy(inside.begin(), inside.end(), text.begin() + 1);
+  text[inside.size() + 1] = kVertical;
+  return std::string_view(text.data(), inside.size() + 2);
+}
+
 void drawPageBox(Shell& shell) {
   Console& console = shell.console;
   const ShellState& state = shell.state;
-  const std::string bar(static_cast<std::size_t>(state.frameWidth), kHorizontal);
-  const std::string spaces(static_cast<std::size_t>(state.frameWidth), ' ');
-  const std::string sideRow = kVertical + spaces + kVertical;
+  const std::string_view bar = runOf<kHorizontal>(state.frameWidth);
+  SideRowText sideRowText;
+  const std::string_view sideText = sideRow(sideRowText, state.frameWidth);
 
   console.moveCursor(kBoxTopRow, kBoxColumn);
   console.setColours(kPageForeground, kPageBackground);
@@ -110,7 +123,7 @@ void drawPageBox(Shell& shell) {
   for (int side = 1; side <= state.frameHeight; ++side) {
     console.setColours(kPageForeground, kPageBackground);
     console.moveCursor(kBoxTopRow + side, kBoxColumn);
-    console.printLine(sideRow);
+    console.printLine(sideText);
   }
   // The bottom edge overwrites the last side row.
   console.moveCursor(kBoxTopRow + state.frameHeight, kBoxColumn);

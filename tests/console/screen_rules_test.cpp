@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -407,6 +409,96 @@ TEST(WrittenRowsTest, EachRuleMarksTheRowsItWrites) {
   cleared.writtenRows = 0;
   rules::clearScreen(cleared);
   EXPECT_EQ(cleared.writtenRows, Screen::kEveryRow);
+}
+
+// printText writes the glyphs of a text in stretches (eight codes at a time,
+// runs of one code as one fill); printing the text one code at a time by
+// printCode, after the same fit test, must give the same screen, beeps and
+// written rows.
+int printedCodeByCode(Screen& screen, std::string_view text) {
+  if (rules::needsLineEndFirst(screen, text.size()))
+    rules::lineEnd(screen);
+  int beeps = 0;
+  for (const char c : text)
+    beeps += rules::printCode(screen, static_cast<std::uint8_t>(c));
+  return beeps;
+}
+
+void expectPrintedAsCodeByCode(const Screen& start, std::string_view text) {
+  Screen stretches = start;
+  Screen codeByCode = start;
+  stretches.writtenRows = 0;
+  codeByCode.writtenRows = 0;
+  const int beeps = rules::printText(stretches, text);
+  EXPECT_EQ(beeps, printedCodeByCode(codeByCode, text));
+  EXPECT_EQ(stretches, codeByCode);
+  EXPECT_EQ(stretches.writtenRows, codeByCode.writtenRows);
+}
+
+std::vector<Screen> startScreens() {
+  std::vector<Screen> starts;
+  const int places[][2] = {{1, 1},        {5, 40},        {5, 75},       {5, 80},
+                           {5, kPending}, {23, kPending}, {24, 70},      {24, kPending},
+                           {25, 1},       {25, 79},       {25, kPending}};
+  for (const auto& place : places) {
+    Screen start = letteredAt(place[0], place[1]);
+    start.foreground = 30;
+    start.background = 9;
+    starts.push_back(start);
+  }
+  return starts;
+}
+
+TEST(PrintTextTest, TextsPrintAsTheirCodesOneByOne) {
+  using namespace std::string_literals;
+  const std::string box = "\xba" + filled(' ', 76) + "\xba";
+  const std::string texts[] = {
+      "",
+      filled(' '),
+      filled(' ', 79) + "x",
+      "x" + filled(' ', 79),
+      box,
+      filled('\xcd', 76),
+      "Line 12 of a generated document",
+      "Use <SPACE BAR> to Continue - <Esc> to End",
+      "abcdefgh" + filled('-', 9) + "ijklmnop" + filled('=', 16) + "q",
+      filled('a', 200) + "bcd" + filled(' ', 90),
+      "tab\there and\tthere, a beep\a, a line\rend",
+      "ab\x01\x02\x00"s + "cdefgh\x08ijkl\x1bmnop\x0e\x1a" + filled('\x03', 12),
+      "cursor \x1c\x1d\x1e\x1f moves" + filled(' ', 20) + "\x0b home",
+      "before a clear\x0c after it",
+      "\x07\x07\x07",
+      std::string(1, '\xff') + "\x80\xc9\xbb\xc8\xbc\xfe" + filled('\xdb', 33),
+  };
+  for (const Screen& start : startScreens()) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(testing::Message()
+                   << "at " << start.row << ", " << start.column << ": \"" << text << '"');
+      expectPrintedAsCodeByCode(start, text);
+    }
+  }
+}
+
+// Texts drawn at random from runs of codes, single codes and control codes,
+// each long enough to wrap and scroll from some of the start places.
+TEST(PrintTextTest, RandomTextsPrintAsTheirCodesOneByOne) {
+  using namespace std::string_literals;
+  std::mt19937 random(17);
+  const std::string pieces = "ab \xcd\xba\x07\x09\x0a\x0d\x1c\x1d\x1e\x1f\x01\x00\x0b"s;
+  const std::vector<Screen> starts = startScreens();
+  for (int i = 0; i < 400; ++i) {
+    std::string text;
+    const int parts = std::uniform_int_distribution<int>(1, 12)(random);
+    for (int part = 0; part < parts; ++part) {
+      const char code =
+          pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+      const bool run = code == ' ' || code == 'a' || code == '\xcd';
+      text.append(run ? std::uniform_int_distribution<std::size_t>(1, 90)(random) : 1, code);
+    }
+    const Screen& start = starts[static_cast<std::size_t>(i) % starts.size()];
+    SCOPED_TRACE(testing::Message() << "case " << i);
+    expectPrintedAsCodeByCode(start, text);
+  }
 }
 
 }  // namespace
