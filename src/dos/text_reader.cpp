@@ -136,23 +136,10 @@ void TextReader::noteLineEndsFrom(std::size_t from) {
     lineEndsSeen_.lineFeed = holds(start, count, '\n');
 }
 
-int TextReader::peek() {
-  if (position_ >= filled_ && !refill())
+int TextReader::peekAfterRefill() {
+  if (!refill())
     return kEnd;
   return buffer()[position_];
-}
-
-std::string_view TextReader::buffered() {
-  if (position_ >= filled_ && !refill())
-    return {};
-  return {reinterpret_cast<const char*>(buffer()) + position_, filled_ - position_};
-}
-
-int TextReader::next() {
-  const int byte = peek();
-  if (byte != kEnd)
-    ++position_;
-  return byte;
 }
 
 void TextReader::passZeroBytes() {
@@ -164,7 +151,7 @@ void TextReader::passZeroBytes() {
 // zeros, so that a file without long runs keeps its small buffer. A block
 // filled here is noted from its first byte that is not zero: the zeros before
 // it hold no line end.
-void TextReader::skipZeroBytes() {
+void TextReader::passZeroRun() {
   passZeroBytes();
   if (position_ < filled_ || !refill())
     return;

@@ -40,16 +40,28 @@ class TextReader {
 
   // The next byte (0-255) and moves past it, or kEnd. A read error of the
   // host fails with the mapped failure text.
-  int next();
+  int next() {
+    const int byte = peek();
+    if (byte != kEnd)
+      ++position_;
+    return byte;
+  }
   // The next byte without moving past it, or kEnd.
-  int peek();
+  int peek() { return position_ < filled_ ? buffer()[position_] : peekAfterRefill(); }
   // Moves past every zero byte from here on, up to the next other byte or
   // the end.
-  void skipZeroBytes();
+  void skipZeroBytes() {
+    if (position_ >= filled_ || buffer()[position_] == 0)
+      passZeroRun();
+  }
   // The bytes buffered from the next one on, read in when none are; empty at
   // the end. skip moves past count of them, so that a caller can take a run
   // of bytes at once.
-  std::string_view buffered();
+  std::string_view buffered() {
+    if (position_ >= filled_ && !refill())
+      return {};
+    return {reinterpret_cast<const char*>(buffer()) + position_, filled_ - position_};
+  }
   void skip(std::size_t count) { position_ += count; }
 
   // The line ends in every byte read from the file so far, taken or not
@@ -64,6 +76,10 @@ class TextReader {
 
  private:
   TextReader() = default;
+  // The byte reads and the zero skipping above are inline for the bytes
+  // already buffered; these read in more.
+  int peekAfterRefill();
+  void passZeroRun();
   bool fill(std::size_t wanted);
   bool refill();
   void noteLineEndsFrom(std::size_t from);

@@ -1,6 +1,9 @@
 #include "shell/document_format.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/failure.h"
@@ -48,14 +51,52 @@ constexpr std::array<bool, 256> kActedOn = [] {
   return acted;
 }();
 
-// The bytes buffered from the next one on up to the first that a rule acts
-// on.
-std::string_view plainBytes(TextReader& reader) {
-  const std::string_view bytes = reader.buffered();
-  std::size_t count = 0;
-  while (count < bytes.size() && !kActedOn[static_cast<unsigned char>(bytes[count])])
-    ++count;
-  return bytes.substr(0, count);
+// Every byte a rule acts on is a control code (below 32), and text holds few
+// of them, so plain bytes are passed over eight at a time: a word is passed
+// when none of its bytes is a control code.
+constexpr unsigned kFirstPrintable = 32;
+static_assert(kCarriageReturn < kFirstPrintable && kLineFeed < kFirstPrintable &&
+              kDroppedByte < kFirstPrintable && kEndOfDocument < kFirstPrintable);
+constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+// Eight bytes as one word, the first of them in its lowest byte.
+std::uint64_t wordAt(const char* bytes) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, bytes, kWordBytes);
+  } else {
+    for (std::size_t i = kWordBytes; i-- > 0;)
+      word = word << 8 | static_cast<unsigned char>(bytes[i]);
+  }
+  return word;
+}
+
+// The high bit of each byte of word below kFirstPrintable, with no false
+// mark below the lowest such byte (a borrow runs only upwards); 0 when there
+// is none.
+std::uint64_t controlCodeMarks(std::uint64_t word) {
+  return (word - kEachByte * kFirstPrintable) & ~word & (kEachByte << 7);
+}
+
+// How many bytes from the start of bytes no rule acts on.
+std::size_t plainLength(std::string_view bytes) {
+  const char* const start = bytes.data();
+  const char* const end = start + bytes.size();
+  const char* at = start;
+  for (;;) {
+    // At the first control code of a word, or within its last eight bytes.
+    while (static_cast<std::size_t>(end - at) >= kWordBytes) {
+      if (const std::uint64_t marks = controlCodeMarks(wordAt(at)); marks != 0) {
+        at += static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+        break;
+      }
+      at += kWordBytes;
+    }
+    if (at == end || kActedOn[static_cast<unsigned char>(*at)])
+      return static_cast<std::size_t>(at - start);
+    ++at;
+  }
 }
 
 // Gives a long line's unused reserve back when it is most of the allocation.
@@ -68,22 +109,44 @@ void trimReserve(std::string& line) {
 }  // namespace
 
 bool atDocumentEnd(TextReader& reader) {
+  // The usual case, a byte other than NUL next in the buffer, without a call.
+  if (const std::string_view bytes = reader.buffered(); !bytes.empty() && bytes[0] != kDroppedByte)
+    return bytes[0] == kEndOfDocument;
   skipDroppedBytes(reader);
   const int next = reader.peek();
   return next == TextReader::kEnd || next == kEndOfDocument;
 }
 
-std::string readDocumentLine(TextReader& reader, std::size_t& budget) {
-  std::string line;
+namespace {
+
+// How many bytes a carriage return at bytes[at] ends its line with: itself
+// and a line feed right after it. 0 when the byte after it is not buffered or
+// is a NUL, which the byte-by-byte rules pass over first.
+std::size_t lineEndLength(std::string_view bytes, std::size_t at) {
+  if (bytes.size() - at < 2 || bytes[at] != kCarriageReturn || bytes[at + 1] == kDroppedByte)
+    return 0;
+  return bytes[at + 1] == kLineFeed ? 2 : 1;
+}
+
+// readDocumentLine into line, which was emptied.
+void readLineInto(TextReader& reader, std::size_t& budget, std::string& line) {
   bool afterLineFeed = false;  // the last byte kept is a line feed of the line
   for (;;) {
-    // Runs of bytes no rule acts on are taken whole.
-    if (const std::string_view plain = plainBytes(reader); !plain.empty()) {
-      keepBytes(line, plain, budget);
-      reader.skip(plain.size());
+    // Runs of bytes no rule acts on are taken whole, and the line end after
+    // them when it is buffered whole.
+    const std::string_view bytes = reader.buffered();
+    const std::size_t plain = plainLength(bytes);
+    if (plain > 0) {
+      keepBytes(line, std::string_view(bytes.data(), plain), budget);
       afterLineFeed = false;
-      continue;
     }
+    if (const std::size_t end = lineEndLength(bytes, plain); end > 0 && !afterLineFeed) {
+      reader.skip(plain + end);
+      break;
+    }
+    reader.skip(plain);
+    if (plain > 0 && plain == bytes.size())
+      continue;
     const int byte = reader.peek();
     if (byte == TextReader::kEnd || byte == kEndOfDocument)
       break;
@@ -103,6 +166,23 @@ std::string readDocumentLine(TextReader& reader, std::size_t& budget) {
   }
   budget -= line.size();
   trimReserve(line);
+}
+
+}  // namespace
+
+void readDocumentLine(TextReader& reader, std::size_t& budget, std::string& line) {
+  line.clear();
+  try {
+    readLineInto(reader, budget, line);
+  } catch (...) {
+    std::string().swap(line);
+    throw;
+  }
+}
+
+std::string readDocumentLine(TextReader& reader, std::size_t& budget) {
+  std::string line;
+  readDocumentLine(reader, budget, line);
   return line;
 }
 

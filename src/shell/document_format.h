@@ -25,5 +25,8 @@ bool atDocumentEnd(TextReader& reader);
 // takes the line's length off budget. A Ctrl-Z ends the line and is left
 // unread, so that atDocumentEnd sees the end of the document.
 std::string readDocumentLine(TextReader& reader, std::size_t& budget);
+// The same into line, which keeps its memory for the line read; on a failure
+// line is left empty, its memory given back.
+void readDocumentLine(TextReader& reader, std::size_t& budget, std::string& line);
 
 }  // namespace tarnwick

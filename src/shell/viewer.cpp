@@ -35,6 +35,14 @@ constexpr int kPageColumn = kBoxColumn + 1;
 constexpr int kWaitRow = 12;
 constexpr int kWaitColumn = 15;
 
+// A slot whose line took at most this much keeps its memory for the line of
+// the next chunk, so that a chunk of ordinary lines is read without handing
+// memory back and asking for it again; a longer line's memory is given back.
+// A slot's first line gets room for a line of the page's width at least, so
+// that lines a few bytes longer in the next chunk fit.
+constexpr std::size_t kKeptSlotBytes = 256;
+constexpr std::size_t kFirstSlotBytes = 80;
+
 // Empties a slot and gives its memory back.
 void emptySlot(std::string& line) {
   std::string().swap(line);
@@ -45,27 +53,44 @@ void emptyLineBuffer(LineBuffer& buffer) {
     emptySlot(line);
 }
 
+// Empties every slot for the next chunk, keeping only small memory.
+void clearForChunk(LineBuffer& buffer) {
+  for (std::string& line : buffer.lines) {
+    if (line.capacity() > kKeptSlotBytes)
+      emptySlot(line);
+    else
+      line.clear();
+  }
+}
+
 // Reads the next chunk into slots 1 to 200. Every other slot is emptied, so a
 // page that runs past the chunk's last line shows empty rows, never a line
-// left by an earlier chunk or document. The document is closed once the chunk
-// reaches its end; a cut chunk leaves it open.
+// left by an earlier chunk or document; the slots past the chunk's last line
+// keep no memory. The document is closed once the chunk reaches its end; a
+// cut chunk leaves it open.
 void loadChunk(Shell& shell, std::optional<FileHandle>& document) {
   LineBuffer& buffer = shell.state.lineBuffer;
   buffer.loadedCount = 0;
   buffer.shownCount = 0;
-  emptyLineBuffer(buffer);
+  clearForChunk(buffer);
   TextReader& reader = shell.dos.reader(*document);
   std::size_t budget = kMaxChunkBytes;
   for (;;) {
     if (atDocumentEnd(reader)) {
       shell.dos.close(*document);
       document.reset();
-      return;
+      break;
     }
     if (++buffer.loadedCount == kCutChunk)
-      return;
-    buffer.lines[static_cast<std::size_t>(buffer.loadedCount)] = readDocumentLine(reader, budget);
+      break;
+    std::string& line = buffer.lines[static_cast<std::size_t>(buffer.loadedCount)];
+    if (line.capacity() < kFirstSlotBytes)
+      line.reserve(kFirstSlotBytes);
+    readDocumentLine(reader, budget, line);
   }
+  for (std::size_t slot = static_cast<std::size_t>(buffer.loadedCount) + 1;
+       slot < buffer.lines.size(); ++slot)
+    emptySlot(buffer.lines[slot]);
 }
 
 enum class ViewerKey { Space, Escape };

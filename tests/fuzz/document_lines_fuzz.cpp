@@ -40,10 +40,13 @@ struct Reading {
   bool outOfMemory = false;
 };
 
-// Loads chunks the way the viewer does until the document's end or a failure.
+// Loads chunks the way the viewer does until the document's end or a failure,
+// each line read into the slot its place in the chunk has, which keeps the
+// memory of the chunks before.
 Reading readChunks(std::string bytes, std::size_t budgetPerChunk) {
   TextReader reader = TextReader::fromBytes(std::move(bytes));
   Reading reading;
+  std::vector<std::string> slots(kChunkLines);
   for (bool more = true; more;) {
     Chunk& chunk = reading.chunks.emplace_back();
     std::size_t budget = budgetPerChunk;
@@ -56,11 +59,14 @@ Reading readChunks(std::string bytes, std::size_t budgetPerChunk) {
         if (static_cast<int>(chunk.size()) + 1 == kCutChunk)
           break;
         const std::size_t before = budget;
-        chunk.push_back(readDocumentLine(reader, budget));
+        std::string& slot = slots[chunk.size()];
+        readDocumentLine(reader, budget, slot);
+        chunk.push_back(slot);
         require(before - budget == chunk.back().size());
       }
     } catch (const Failure& failure) {
       require(failure.message() == failure_text::kOutOfMemory);
+      require(slots[chunk.size()].empty());
       reading.outOfMemory = true;
       return reading;
     }

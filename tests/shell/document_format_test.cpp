@@ -1,10 +1,13 @@
 // The document file format: how bytes become the lines of a chunk.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/failure.h"
@@ -86,6 +89,109 @@ INSTANTIATE_TEST_SUITE_P(
                    "\x01\x07\t\x0c\x7f\x80\xff\r\n",
                    {"\x01\x07\t\x0c\x7f\x80\xff"}}),
     [](const auto& info) { return caseName(info.param.what); });
+
+// The lines of a document by its rules, a byte at a time on the bytes as
+// they stand, to hold the reader's runs of bytes against: NUL bytes are
+// nothing, the text ends at a Ctrl-Z, and a CR ends a line unless the byte
+// kept before it is a line feed; an LF right after a line's CR belongs to no
+// line.
+std::vector<std::string> linesByTheRules(std::string_view bytes) {
+  std::string text;
+  for (const char byte : bytes) {
+    if (byte == '\x1a')
+      break;
+    if (byte != '\0')
+      text += byte;
+  }
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::string line;
+    while (at < text.size() && (text[at] != '\r' || (!line.empty() && line.back() == '\n')))
+      line += text[at++];
+    if (at < text.size() && ++at < text.size() && text[at] == '\n')
+      ++at;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The lines read into the same strings over and over, as the viewer's slots
+// are: each string is first left holding a longer text.
+std::vector<std::string> linesIntoUsedStrings(std::string bytes) {
+  TextReader reader = TextReader::fromBytes(std::move(bytes));
+  std::array<std::string, 3> slots;
+  slots.fill(std::string(100, '#'));
+  std::vector<std::string> lines;
+  std::size_t budget = kMaxChunkBytes;
+  for (std::size_t k = 0; !atDocumentEnd(reader); ++k) {
+    std::string& slot = slots[k % slots.size()];
+    readDocumentLine(reader, budget, slot);
+    lines.push_back(slot);
+    slot.assign(100, '#');
+  }
+  return lines;
+}
+
+void expectLinesByTheRules(const std::string& bytes, const std::string& what) {
+  const std::vector<std::string> expected = linesByTheRules(bytes);
+  EXPECT_EQ(documentLines(bytes), expected) << what;
+  EXPECT_EQ(linesIntoUsedStrings(bytes), expected) << what;
+}
+
+// Each of these byte strings at every place around the ends of the first two
+// buffers, so that a line end, a NUL run or a Ctrl-Z is met split across a
+// refill as well as whole in one buffer, and a word of eight bytes holds it at
+// each of its places.
+TEST(DocumentLines, KeepTheRulesAtEveryPlaceAroundABufferEnd) {
+  const std::vector<std::string> pieces = {
+      "\r\n",     "\r",       "\n",      "\n\r",       "\r\r\n",       "\n\r\r",
+      "\r\0\n"s,  "\n\0\r"s,  "\0\0\0"s, "\x1a",       "\r\x1a",       "\t\x1f\r\n",
+      "\r\n\r\n", "\n\n\r\n", "\r\0"s,   "\x80\xff\r", "\x1b[1m\x07\r"};
+  for (const std::string& piece : pieces) {
+    for (std::size_t before = 0; before < 2 * TextReader::kBufferSize + 20; ++before) {
+      const std::size_t place = before % TextReader::kBufferSize;
+      if (before > 20 && place > 12 && place < TextReader::kBufferSize - 12)
+        continue;
+      expectLinesByTheRules(std::string(before, 'x') + piece + "tail\r\nnext",
+                            caseName(piece) + " after " + std::to_string(before));
+    }
+  }
+}
+
+// Documents of bytes drawn from those the rules act on and a few others,
+// lines of every length across buffers, with and without a final line end.
+TEST(DocumentLines, KeepTheRulesOnMixedBytes) {
+  const std::string alphabet = "abcdefgh  ...\r\r\n\n\0\t\x1f\x7f\x80\xff"s;
+  std::uint32_t state = 12345;
+  const auto random = [&](std::uint32_t below) {
+    state = state * 1103515245 + 12345;
+    return (state >> 8) % below;
+  };
+  for (int document = 0; document < 300; ++document) {
+    std::string bytes;
+    const std::uint32_t length = random(3000);
+    // Some documents are mostly plain text, so that long runs meet the ends.
+    const std::uint32_t plainShare = random(4) == 0 ? 95 : 30;
+    while (bytes.size() < length) {
+      if (random(100) < plainShare)
+        bytes += static_cast<char>('a' + random(26));
+      else
+        bytes += alphabet[random(static_cast<std::uint32_t>(alphabet.size()))];
+    }
+    if (random(20) == 0)
+      bytes.insert(random(static_cast<std::uint32_t>(bytes.size()) + 1), "\x1a");
+    expectLinesByTheRules(bytes, "document " + std::to_string(document));
+  }
+}
+
+TEST(DocumentLines, AFailedLineLeavesItsStringEmptyWithNoMemory) {
+  std::string line(1000, '#');
+  std::size_t budget = 10;
+  TextReader reader = TextReader::fromBytes(std::string(2000, 'x') + "\r\n");
+  EXPECT_THROW(readDocumentLine(reader, budget, line), Failure);
+  EXPECT_TRUE(line.empty());
+  EXPECT_EQ(line.capacity(), std::string().capacity());
+}
 
 TEST(DocumentBudget, TakesEachLineOffTheBudget) {
   std::size_t budget = 10;

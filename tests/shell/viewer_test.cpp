@@ -99,6 +99,36 @@ TEST(Viewer, ShowsTheWaitMessageWhileTheNextChunkLoads) {
   EXPECT_EQ(pageRows(scenario.last()), expectedPage(201, 1));
 }
 
+// The slots keep memory from chunk to chunk only for short lines: a chunk of
+// short lines after one of long lines holds none of the long lines' memory,
+// and the slots past its last line hold none at all.
+TEST(Viewer, AChunkAfterOneOfLongLinesHoldsNoneOfTheirMemory) {
+  const std::string longLine(2000, 'x');
+  std::string document;
+  for (int line = 1; line <= 200; ++line)
+    document += longLine + "\r\n";
+  document += numberedLines(20, 201);
+  ViewerScenario scenario;
+  scenario.writeFile("Tarnwick.txt", document);
+  scenario.then(openDocumentMenuEntry(1));
+  for (int page = 1; page <= 15; ++page)
+    scenario.then({key_text::kSpace});
+  scenario.then({key_text::kEscape}, [&] {
+    const LineBuffer& buffer = scenario.shell.state.lineBuffer;
+    EXPECT_EQ(buffer.loadedCount, 20);
+    for (std::size_t slot = 0; slot < buffer.lines.size(); ++slot) {
+      const std::string& line = buffer.lines[slot];
+      if (slot >= 1 && slot <= 20)
+        EXPECT_LT(line.capacity(), longLine.size()) << slot;
+      else
+        EXPECT_EQ(line.capacity(), std::string().capacity()) << slot;
+    }
+  });
+  scenario.run();
+
+  EXPECT_EQ(pageRows(scenario.picture(16)), expectedPage(201, 14));
+}
+
 TEST(Viewer, APageShowsNoLineOfTheDocumentShownBefore) {
   ViewerScenario scenario;
   scenario.writeFile("Tarnwick.txt", numberedLines(196, 1, "Welcome"));
