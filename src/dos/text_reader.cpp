@@ -136,6 +136,12 @@ void TextReader::noteLineEndsFrom(std::size_t from) {
     lineEndsSeen_.lineFeed = holds(start, count, '\n');
 }
 
+std::string_view TextReader::bufferedAfterRefill() {
+  if (!refill())
+    return {};
+  return {reinterpret_cast<const char*>(buffer()), filled_};
+}
+
 int TextReader::peekAfterRefill() {
   if (!refill())
     return kEnd;

@@ -58,8 +58,8 @@ class TextReader {
   // the end. skip moves past count of them, so that a caller can take a run
   // of bytes at once.
   std::string_view buffered() {
-    if (position_ >= filled_ && !refill())
-      return {};
+    if (position_ >= filled_)
+      return bufferedAfterRefill();
     return {reinterpret_cast<const char*>(buffer()) + position_, filled_ - position_};
   }
   void skip(std::size_t count) { position_ += count; }
@@ -79,6 +79,7 @@ class TextReader {
   // The byte reads and the zero skipping above are inline for the bytes
   // already buffered; these read in more.
   int peekAfterRefill();
+  std::string_view bufferedAfterRefill();
   void passZeroRun();
   bool fill(std::size_t wanted);
   bool refill();

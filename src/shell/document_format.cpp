@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/failure.h"
 
 namespace tarnwick {
@@ -38,7 +42,7 @@ void keepBytes(std::string& line, std::string_view bytes, std::size_t budget) {
   if (bytes.size() > budget - line.size())
     throw Failure(failure_text::kOutOfMemory);
   const std::size_t size = line.size() + bytes.size();
-  if (size > line.capacity() && size > kReserveBudgetFrom)
+  if (size > kReserveBudgetFrom && size > line.capacity())
     line.reserve(budget);
   line.append(bytes);
 }
@@ -52,8 +56,8 @@ constexpr std::array<bool, 256> kActedOn = [] {
 }();
 
 // Every byte a rule acts on is a control code (below 32), and text holds few
-// of them, so plain bytes are passed over eight at a time: a word is passed
-// when none of its bytes is a control code.
+// of them, so plain bytes are passed over many at a time: sixteen in one
+// vector compare where the processor has one, else eight in one word.
 constexpr unsigned kFirstPrintable = 32;
 static_assert(kCarriageReturn < kFirstPrintable && kLineFeed < kFirstPrintable &&
               kDroppedByte < kFirstPrintable && kEndOfDocument < kFirstPrintable);
@@ -79,24 +83,37 @@ std::uint64_t controlCodeMarks(std::uint64_t word) {
   return (word - kEachByte * kFirstPrintable) & ~word & (kEachByte << 7);
 }
 
+// The first control code in [at, end), or end. The words and single bytes
+// also take the last bytes of every buffer, so their steps run (and are
+// tested) on every processor.
+const char* firstControlCode(const char* at, const char* end) {
+#if defined(__SSE2__)
+  constexpr std::size_t kVectorBytes = sizeof(__m128i);
+  const __m128i lastControlCode = _mm_set1_epi8(static_cast<char>(kFirstPrintable - 1));
+  for (; static_cast<std::size_t>(end - at) >= kVectorBytes; at += kVectorBytes) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // A byte is a control code where the smaller of it and 31 is itself.
+    const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControlCode), bytes);
+    if (const int marks = _mm_movemask_epi8(controls); marks != 0)
+      return at + std::countr_zero(static_cast<unsigned>(marks));
+  }
+#endif
+  for (; static_cast<std::size_t>(end - at) >= kWordBytes; at += kWordBytes) {
+    if (const std::uint64_t marks = controlCodeMarks(wordAt(at)); marks != 0)
+      return at + std::countr_zero(marks) / 8;
+  }
+  while (at < end && static_cast<unsigned char>(*at) >= kFirstPrintable)
+    ++at;
+  return at;
+}
+
 // How many bytes from the start of bytes no rule acts on.
 std::size_t plainLength(std::string_view bytes) {
-  const char* const start = bytes.data();
-  const char* const end = start + bytes.size();
-  const char* at = start;
-  for (;;) {
-    // At the first control code of a word, or within its last eight bytes.
-    while (static_cast<std::size_t>(end - at) >= kWordBytes) {
-      if (const std::uint64_t marks = controlCodeMarks(wordAt(at)); marks != 0) {
-        at += static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-        break;
-      }
-      at += kWordBytes;
-    }
-    if (at == end || kActedOn[static_cast<unsigned char>(*at)])
-      return static_cast<std::size_t>(at - start);
-    ++at;
-  }
+  const char* const end = bytes.data() + bytes.size();
+  const char* at = firstControlCode(bytes.data(), end);
+  while (at < end && !kActedOn[static_cast<unsigned char>(*at)])
+    at = firstControlCode(at + 1, end);
+  return static_cast<std::size_t>(at - bytes.data());
 }
 
 // Gives a long line's unused reserve back when it is most of the allocation.
