@@ -10,13 +10,24 @@ std::size_t decimalDigits(int number) {
   if (number < 0)
     return 1 + decimalDigits(-number);
   std::size_t digits = 1;
-  for (; number >= 10; number /= 10)
-    ++digits;
-  return digits;
+  for (; number >= 100; number /= 100)
+    digits += 2;
+  return number >= 10 ? digits + 1 : digits;
 }
 
-// Writes a number in decimal and returns where it ends.
+// Writes a number in decimal and returns where it ends; the numbers of a
+// screen, below 100, without a loop.
 char* writeDecimal(char* out, int number) {
+  if (number >= 0 && number < 10) {
+    *out++ = static_cast<char>('0' + number);
+    return out;
+  }
+  if (number >= 10 && number < 100) {
+    const int tens = number / 10;
+    *out++ = static_cast<char>('0' + tens);
+    *out++ = static_cast<char>('0' + number - 10 * tens);
+    return out;
+  }
   if (number < 0) {
     *out++ = '-';
     number = -number;
@@ -38,11 +49,6 @@ char* writePiece(char* out, const std::string& piece) {
     *out++ = byte;
   return out;
 }
-
-// The most bytes a text of pieces spelled through a buffer of its own takes,
-// numbers included.
-constexpr std::size_t kBufferBytes = 64;
-constexpr std::size_t kNumberBytes = 24;
 
 }  // namespace
 
@@ -78,29 +84,19 @@ std::size_t NumberedText::size(int first, int second) const {
 }
 
 void NumberedText::appendTo(std::string& bytes, int first, int second) const {
+  const std::size_t start = bytes.size();
+  bytes.resize(start + size(first, second));
+  writeTo(bytes.data() + start, first, second);
+}
+
+char* NumberedText::writeTo(char* out, int first, int second) const {
   if (numbers_ == 0) {
-    if (spell_)
-      bytes += spell_(first, second);
-    return;
+    for (const char byte : spell_ ? spell_(first, second) : std::string())
+      *out++ = byte;
+    return out;
   }
   if (secondFirst_)
     std::swap(first, second);
-  // Spelled in a buffer and appended at once: an append costs more than the
-  // spelling.
-  char buffer[kBufferBytes];
-  char* out = buffer;
-  if (pieceBytes_ + kNumberBytes > sizeof buffer) {
-    bytes += pieces_[0];
-    out = writeDecimal(buffer, first + origin_);
-    bytes.append(buffer, static_cast<std::size_t>(out - buffer));
-    bytes += pieces_[1];
-    if (numbers_ == 2) {
-      out = writeDecimal(buffer, second + origin_);
-      bytes.append(buffer, static_cast<std::size_t>(out - buffer));
-      bytes += pieces_[2];
-    }
-    return;
-  }
   out = writePiece(out, pieces_[0]);
   out = writeDecimal(out, first + origin_);
   out = writePiece(out, pieces_[1]);
@@ -108,7 +104,7 @@ void NumberedText::appendTo(std::string& bytes, int first, int second) const {
     out = writeDecimal(out, second + origin_);
     out = writePiece(out, pieces_[2]);
   }
-  bytes.append(buffer, static_cast<std::size_t>(out - buffer));
+  return out;
 }
 
 std::string NumberedText::operator()(int first, int second) const {

@@ -40,6 +40,9 @@ class NumberedText {
   // Appends the text for these numbers.
   void appendTo(std::string& bytes, int first, int second = 0) const;
   std::string operator()(int first, int second = 0) const;
+  // Writes the text for these numbers where there is room for size() bytes,
+  // and returns where it ends.
+  char* writeTo(char* out, int first, int second = 0) const;
 
  private:
   // The pieces of a decimal form, and how many numbers go between them (0:

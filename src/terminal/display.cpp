@@ -51,6 +51,25 @@ int lastDifference(const Cell* a, const Cell* b) {
   return column;
 }
 
+// The column of the last cell that differs, from the first: most often the
+// end of the run of differing cells that starts there, when the cells after
+// it are all the same; else found from the row's end.
+int lastDifferenceFrom(const Cell* a, const Cell* b, int first) {
+  int end = first + 1;
+  while (end < Screen::kColumns && cellBits(a + end) != cellBits(b + end))
+    ++end;
+  const std::size_t rest = sizeof(Cell) * static_cast<std::size_t>(Screen::kColumns - end);
+  if (rest == 0 || std::memcmp(a + end, b + end, rest) == 0)
+    return end - 1;
+  return lastDifference(a, b);
+}
+
+// Copies cells: a few, most often, cell by cell without a call.
+void copyCells(Cell* to, const Cell* from, int count) {
+  for (int i = 0; i < count; ++i)
+    to[i] = from[i];
+}
+
 }  // namespace
 
 Display::Display(TerminalCapabilities capabilities, ColourDepth depth)
@@ -91,10 +110,9 @@ void Display::takeChangedCells(const Screen& screen) {
       continue;
     // The cells outside the span are the same already.
     const int first = firstDifference(from, kept);
-    const int last = lastDifference(from, kept);
+    const int last = lastDifferenceFrom(from, kept, first);
     changed_.push_back({row, first + 1, last + 2});
-    std::memcpy(&screen_.at(row, first + 1), from + first,
-                sizeof(Cell) * static_cast<std::size_t>(last + 1 - first));
+    copyCells(&screen_.at(row, first + 1), from + first, last + 1 - first);
   }
   screen_.row = screen.row;
   screen_.column = screen.column;
@@ -114,9 +132,7 @@ const std::string& Display::draw() {
     for (int row = 0; row < rows_; ++row)
       covered_.push_back({row, 0, columns_});
   } else {
-    for (const ChangedCells& cells : changed_)
-      covered_.push_back(
-          recomposeCells(frame_, screen_, cells.row, cells.first, cells.end, depth_));
+    recomposeSpans(frame_, screen_, changed_, depth_, covered_);
     frame_.cursor = cursorPosition(placeScreen(rows_, columns_), screen_.row, screen_.column);
   }
   renderChanges(frame_, covered_, output_, capabilities_, bytes_);

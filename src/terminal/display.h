@@ -49,13 +49,6 @@ class Display {
   const std::string& leave();
 
  private:
-  // A screen row's cells that differ from the kept screen's: columns first
-  // to end - 1 (from 1).
-  struct ChangedCells {
-    int row;
-    int first;
-    int end;
-  };
   void takeChangedCells(const Screen& screen);
   const std::string& draw();
   bool composesWhole() const;
@@ -71,9 +64,9 @@ class Display {
   TerminalFrame frame_;
   int border_ = -1;
   TerminalOutputState output_;
-  // Of the last show: the cells taken in, and the parts of the frame they
-  // cover.
-  std::vector<ChangedCells> changed_;
+  // Of the last show: the cells taken in (those that differ from the kept
+  // screen's), and the parts of the frame they cover.
+  ScreenSpans changed_;
   RowSpans covered_;
   std::string bytes_;
 };

@@ -109,11 +109,15 @@ TerminalFrame composeFrame(const Screen& screen, int rows, int columns, ColourDe
   return frame;
 }
 
-RowSpan recomposeCells(TerminalFrame& frame, const Screen& screen, int row, int first, int end,
-                       ColourDepth depth) {
+void recomposeSpans(TerminalFrame& frame, const Screen& screen, const ScreenSpans& spans,
+                    ColourDepth depth, RowSpans& covered) {
   const ScreenPlacement placement = placeScreen(frame.rows, frame.columns);
-  composeCells(frame, placement, screen, row, first, end, pensAt(depth));
-  return {placement.top + row - 1, placement.left + first - 1, placement.left + end - 1};
+  const PenTable& pens = pensAt(depth);
+  for (const ScreenSpan& span : spans) {
+    composeCells(frame, placement, screen, span.row, span.first, span.end, pens);
+    covered.push_back({placement.top + span.row - 1, placement.left + span.first - 1,
+                       placement.left + span.end - 1});
+  }
 }
 
 }  // namespace tarnwick

@@ -72,11 +72,18 @@ struct RowSpan {
 };
 using RowSpans = std::vector<RowSpan>;
 
+// A screen row's cells in columns first to end - 1 (from 1).
+struct ScreenSpan {
+  int row = 0;
+  int first = 0;
+  int end = 0;
+};
+using ScreenSpans = std::vector<ScreenSpan>;
+
 // Composes again, in a frame that composeFrame made of a screen in the same
-// placement, border and colour depth, the cells of one screen row in
-// columns first to end - 1 (from 1); returns the part of the terminal row
-// they cover.
-RowSpan recomposeCells(TerminalFrame& frame, const Screen& screen, int row, int first, int end,
-                       ColourDepth depth);
+// placement, border and colour depth, the cells of the screen's spans, and
+// appends to covered the parts of the terminal rows they cover.
+void recomposeSpans(TerminalFrame& frame, const Screen& screen, const ScreenSpans& spans,
+                    ColourDepth depth, RowSpans& covered);
 
 }  // namespace tarnwick

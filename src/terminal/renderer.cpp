@@ -14,25 +14,63 @@ namespace tarnwick {
 
 namespace {
 
+// Bytes written into room made ahead: a few bytes cost a few stores rather
+// than a string's append. The string holds the room; its first size() bytes
+// are the ones written.
+class ByteWriter {
+ public:
+  ByteWriter() = default;
+  // Writes in the room of storage, whatever it holds.
+  explicit ByteWriter(std::string storage) : text_(std::move(storage)) {}
+
+  std::size_t size() const { return used_; }
+  const char* data() const { return text_.data(); }
+
+  // Room for at least count bytes after those written; commit says where the
+  // bytes written into it end.
+  char* room(std::size_t count) {
+    if (used_ + count > text_.size())
+      text_.resize(std::max(2 * text_.size(), used_ + count + kFirstRoom));
+    return text_.data() + used_;
+  }
+  void commit(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
+
+  void append(const char* bytes, std::size_t count) {
+    char* out = room(count);
+    for (std::size_t i = 0; i < count; ++i)
+      out[i] = bytes[i];
+    used_ += count;
+  }
+  void append(const std::string& bytes) { append(bytes.data(), bytes.size()); }
+  void append(const ByteWriter& other) { append(other.data(), other.size()); }
+  void append(const NumberedText& text, int first, int second = 0) {
+    commit(text.writeTo(room(text.size(first, second)), first, second));
+  }
+  void appendGlyph(char32_t glyph) { commit(writeUtf8(room(4), glyph)); }
+
+  // Forgets the bytes from size on.
+  void cutTo(std::size_t size) { used_ = size; }
+  void clear() { used_ = 0; }
+
+  // The room, to be used again.
+  std::string release() {
+    used_ = 0;
+    return std::move(text_);
+  }
+
+ private:
+  static constexpr std::size_t kFirstRoom = 256;
+  std::string text_;
+  std::size_t used_ = 0;
+};
+
 // The bytes of a frame as they are written, with the pen and the cursor they
 // leave. Copied to try one way of drawing against another.
 struct Pencil {
-  std::string bytes;
+  ByteWriter bytes;
   std::optional<TerminalPen> pen;
   std::optional<TerminalPosition> cursor;
 };
-
-std::string repeated(const std::string& text, int count) {
-  std::string all;
-  for (int i = 0; i < count; ++i)
-    all += text;
-  return all;
-}
-
-void keepShorter(std::string& best, std::string candidate) {
-  if (candidate.size() < best.size())
-    best = std::move(candidate);
-}
 
 // The comparisons and tests made for every cell drawn are kept inline, also
 // in a build optimised for size, where a call costs more than they do.
@@ -62,26 +100,21 @@ void keepShorter(std::string& best, std::string candidate) {
   return capabilities.erasesInColour || (pen.foreground < 0 && pen.background < 0);
 }
 
-// Appends the glyphs of cells as UTF-8, a few dozen at a time through a
-// buffer of their own (growing the bytes by their longest form would fill
-// it first).
-void appendGlyphs(std::string& bytes, const TerminalCell* cells, int count) {
-  constexpr int kAtOnce = 64;
-  char buffer[4 * kAtOnce];
-  while (count > 0) {
-    const int now = std::min(count, kAtOnce);
-    char* out = buffer;
-    for (int i = 0; i < now; ++i) {
-      const char32_t glyph = cells[i].glyph;
-      if (glyph < 0x80)
-        *out++ = static_cast<char>(glyph);
-      else
-        out = writeUtf8(out, glyph);
-    }
-    bytes.append(buffer, static_cast<std::size_t>(out - buffer));
-    cells += now;
-    count -= now;
+// Appends the glyphs of cells as UTF-8.
+void appendGlyphs(ByteWriter& bytes, const TerminalCell* cells, int count) {
+  char* out = bytes.room(4 * static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    const char32_t glyph = cells[i].glyph;
+    if (glyph < 0x80)
+      *out++ = static_cast<char>(glyph);
+    else
+      out = writeUtf8(out, glyph);
   }
+  bytes.commit(out);
+}
+
+std::size_t utf8Bytes(char32_t glyph) {
+  return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
 }
 
 // The cells the terminal shows before a frame: those of the frame shown
@@ -127,7 +160,7 @@ class FrameDrawing {
   // Sets the pen and clears the screen; the blank it leaves everywhere.
   TerminalCell clearScreen(Pencil& pencil, const TerminalPen& pen) const {
     usePen(pencil, pen);
-    pencil.bytes += capabilities_.clearScreen;
+    pencil.bytes.append(capabilities_.clearScreen);
     pencil.cursor = TerminalPosition{0, 0};
     return TerminalCell{U' ', pen};
   }
@@ -152,13 +185,13 @@ class FrameDrawing {
     erased.bytes.clear();
     moveTo(erased, {row, *eraseFrom});
     usePen(erased, next_.at(row, next_.columns - 1).pen);
-    erased.bytes += capabilities_.clearToLineEnd;
+    erased.bytes.append(capabilities_.clearToLineEnd);
     // Drawn cell by cell only as long as that can still be the shorter.
     const std::size_t start = pencil.bytes.size();
     drawChanges(pencil, row, before, *eraseFrom, span.end, start + erased.bytes.size() + 1);
     if (erased.bytes.size() < pencil.bytes.size() - start) {
-      pencil.bytes.resize(start);
-      pencil.bytes += erased.bytes;
+      pencil.bytes.cutTo(start);
+      pencil.bytes.append(erased.bytes);
       pencil.pen = erased.pen;
       pencil.cursor = erased.cursor;
     }
@@ -228,7 +261,7 @@ class FrameDrawing {
   void usePen(Pencil& pencil, const TerminalPen& pen) const {
     if (pencil.pen && samePen(*pencil.pen, pen))
       return;
-    pencil.bytes += penText(pencil.pen, pen, capabilities_);
+    pencil.bytes.append(penText(pencil.pen, pen, capabilities_));
     pencil.pen = pen;
   }
 
@@ -268,9 +301,9 @@ class FrameDrawing {
     if (!capabilities_.automaticMarginsOff.empty() && !capabilities_.automaticMarginsOn.empty()) {
       moveTo(pencil, {row, last});
       usePen(pencil, cell.pen);
-      pencil.bytes += capabilities_.automaticMarginsOff;
-      appendUtf8(pencil.bytes, cell.glyph);
-      pencil.bytes += capabilities_.automaticMarginsOn;
+      pencil.bytes.append(capabilities_.automaticMarginsOff);
+      pencil.bytes.appendGlyph(cell.glyph);
+      pencil.bytes.append(capabilities_.automaticMarginsOn);
       pencil.cursor.reset();
       return;
     }
@@ -280,18 +313,18 @@ class FrameDrawing {
       return;
     moveTo(pencil, {row, last - 1});
     usePen(pencil, cell.pen);
-    appendUtf8(pencil.bytes, cell.glyph);
+    pencil.bytes.appendGlyph(cell.glyph);
     pencil.cursor = TerminalPosition{row, last};
     moveTo(pencil, {row, last - 1});
     const TerminalCell& pushed = next_.at(row, last - 1);
     usePen(pencil, pushed.pen);
     if (!capabilities_.insertBlank.empty()) {
-      pencil.bytes += capabilities_.insertBlank;
-      appendUtf8(pencil.bytes, pushed.glyph);
+      pencil.bytes.append(capabilities_.insertBlank);
+      pencil.bytes.appendGlyph(pushed.glyph);
     } else {
-      pencil.bytes += capabilities_.insertModeOn;
-      appendUtf8(pencil.bytes, pushed.glyph);
-      pencil.bytes += capabilities_.insertModeOff;
+      pencil.bytes.append(capabilities_.insertModeOn);
+      pencil.bytes.appendGlyph(pushed.glyph);
+      pencil.bytes.append(capabilities_.insertModeOff);
     }
     pencil.cursor = TerminalPosition{row, last};
   }
@@ -303,7 +336,26 @@ class FrameDrawing {
     moveFar(pencil, to);
   }
 
-  // The shortest way to the cursor's new place.
+  // The ways of moving the cursor, weighed by their bytes before one is
+  // written.
+  enum class Way {
+    Address,
+    Vertical,
+    Right,
+    RightOnes,
+    WrittenThrough,
+    Left,
+    LeftOnes,
+    Return,
+    ReturnRight
+  };
+  struct Move {
+    Way way;
+    std::size_t bytes;
+  };
+
+  // The shortest way to the cursor's new place; of ways as short, the one
+  // weighed first.
   void moveFar(Pencil& pencil, TerminalPosition to) const {
     const auto& from = pencil.cursor;
     if (from && from->row == to.row && writeThroughIfShortest(pencil, to))
@@ -311,64 +363,99 @@ class FrameDrawing {
     // To another row and another column, or from nowhere known, only the
     // address leads.
     if (!from || (from->row != to.row && from->column != to.column)) {
-      capabilities_.cursorAddress.appendTo(pencil.bytes, to.row, to.column);
+      pencil.bytes.append(capabilities_.cursorAddress, to.row, to.column);
       pencil.cursor = to;
       return;
     }
-    std::string best = capabilities_.cursorAddress(to.row, to.column);
-    if (from->row == to.row) {
-      keepShorterMoveAlongRow(best, pencil, from->column, to);
+    Move best{Way::Address, capabilities_.cursorAddress.size(to.row, to.column)};
+    const auto weigh = [&best](Way way, std::size_t bytes) {
+      if (bytes < best.bytes)
+        best = {way, bytes};
+    };
+    const int rows = to.row - from->row;
+    const int columns = to.column - from->column;
+    const NumberedText& vertical = rows > 0 ? capabilities_.cursorDown : capabilities_.cursorUp;
+    if (rows != 0) {
+      if (vertical)
+        weigh(Way::Vertical, vertical.size(std::abs(rows)));
+    } else if (columns > 0) {
+      if (capabilities_.cursorRight)
+        weigh(Way::Right, capabilities_.cursorRight.size(columns));
+      if (!capabilities_.cursorRightOne.empty())
+        weigh(Way::RightOnes,
+              capabilities_.cursorRightOne.size() * static_cast<std::size_t>(columns));
+      if (const auto through =
+              writtenThroughBytes(pencil, to.row, from->column, to.column, best.bytes))
+        weigh(Way::WrittenThrough, *through);
     } else {
-      const NumberedText& move =
-          to.row > from->row ? capabilities_.cursorDown : capabilities_.cursorUp;
-      if (move)
-        keepShorter(best, move(std::abs(to.row - from->row)));
+      if (capabilities_.cursorLeft)
+        weigh(Way::Left, capabilities_.cursorLeft.size(-columns));
+      if (!capabilities_.cursorLeftOne.empty())
+        weigh(Way::LeftOnes,
+              capabilities_.cursorLeftOne.size() * static_cast<std::size_t>(-columns));
+      if (!capabilities_.carriageReturn.empty()) {
+        if (to.column == 0)
+          weigh(Way::Return, capabilities_.carriageReturn.size());
+        else if (capabilities_.cursorRight)
+          weigh(Way::ReturnRight,
+                capabilities_.carriageReturn.size() + capabilities_.cursorRight.size(to.column));
+      }
     }
-    pencil.bytes += best;
+    writeMove(pencil, best.way, to, rows, columns, vertical);
     pencil.cursor = to;
   }
 
-  // The shortest of best and the ways to reach a column of the cursor's own
-  // row, in best.
-  void keepShorterMoveAlongRow(std::string& best, const Pencil& pencil, int fromColumn,
-                               TerminalPosition to) const {
-    const int distance = to.column - fromColumn;
-    if (distance > 0) {
-      if (capabilities_.cursorRight)
-        keepShorter(best, capabilities_.cursorRight(distance));
-      if (!capabilities_.cursorRightOne.empty() &&
-          capabilities_.cursorRightOne.size() * static_cast<std::size_t>(distance) < best.size())
-        best = repeated(capabilities_.cursorRightOne, distance);
-      keepShorterWrittenThrough(best, pencil, to.row, fromColumn, to.column);
-      return;
-    }
-    if (capabilities_.cursorLeft)
-      keepShorter(best, capabilities_.cursorLeft(-distance));
-    if (!capabilities_.cursorLeftOne.empty() &&
-        capabilities_.cursorLeftOne.size() * static_cast<std::size_t>(-distance) < best.size())
-      best = repeated(capabilities_.cursorLeftOne, -distance);
-    if (!capabilities_.carriageReturn.empty()) {
-      if (to.column == 0)
-        keepShorter(best, capabilities_.carriageReturn);
-      else if (capabilities_.cursorRight)
-        keepShorter(best, capabilities_.carriageReturn + capabilities_.cursorRight(to.column));
+  void writeMove(Pencil& pencil, Way way, TerminalPosition to, int rows, int columns,
+                 const NumberedText& vertical) const {
+    ByteWriter& bytes = pencil.bytes;
+    switch (way) {
+      case Way::Address:
+        bytes.append(capabilities_.cursorAddress, to.row, to.column);
+        return;
+      case Way::Vertical:
+        bytes.append(vertical, std::abs(rows));
+        return;
+      case Way::Right:
+        bytes.append(capabilities_.cursorRight, columns);
+        return;
+      case Way::RightOnes:
+        for (int i = 0; i < columns; ++i)
+          bytes.append(capabilities_.cursorRightOne);
+        return;
+      case Way::WrittenThrough:
+        appendGlyphs(bytes, &next_.at(to.row, to.column - columns), columns);
+        return;
+      case Way::Left:
+        bytes.append(capabilities_.cursorLeft, -columns);
+        return;
+      case Way::LeftOnes:
+        for (int i = 0; i < -columns; ++i)
+          bytes.append(capabilities_.cursorLeftOne);
+        return;
+      case Way::Return:
+        bytes.append(capabilities_.carriageReturn);
+        return;
+      case Way::ReturnRight:
+        bytes.append(capabilities_.carriageReturn);
+        bytes.append(capabilities_.cursorRight, to.column);
+        return;
     }
   }
 
-  // The cells up to the target written once more, when they are all in the
-  // pen already set and that is shorter than best.
-  void keepShorterWrittenThrough(std::string& best, const Pencil& pencil, int row, int fromColumn,
-                                 int toColumn) const {
-    if (!pencil.pen || static_cast<std::size_t>(toColumn - fromColumn) >= best.size())
-      return;
-    std::string text;
+  // The bytes of the cells up to the target written once more, when they
+  // are all in the pen already set and that can be shorter than best.
+  std::optional<std::size_t> writtenThroughBytes(const Pencil& pencil, int row, int fromColumn,
+                                                 int toColumn, std::size_t best) const {
+    if (!pencil.pen || static_cast<std::size_t>(toColumn - fromColumn) >= best)
+      return std::nullopt;
+    std::size_t bytes = 0;
     for (int column = fromColumn; column < toColumn; ++column) {
       const TerminalCell& cell = next_.at(row, column);
       if (!samePen(cell.pen, *pencil.pen))
-        return;
-      appendUtf8(text, cell.glyph);
+        return std::nullopt;
+      bytes += utf8Bytes(cell.glyph);
     }
-    keepShorter(best, std::move(text));
+    return bytes;
   }
 
   // A few cells to the right written once more, where that takes fewer bytes
@@ -386,13 +473,13 @@ class FrameDrawing {
       const TerminalCell& cell = next_.at(to.row, column);
       if (!samePen(cell.pen, *pencil.pen))
         break;
-      appendUtf8(pencil.bytes, cell.glyph);
+      pencil.bytes.appendGlyph(cell.glyph);
       if (column + 1 == to.column && pencil.bytes.size() - start < limit) {
         pencil.cursor = to;
         return true;
       }
     }
-    pencil.bytes.resize(start);
+    pencil.bytes.cutTo(start);
     return false;
   }
 
@@ -414,7 +501,7 @@ class FrameDrawing {
   const TerminalFrame& next_;
   const TerminalCapabilities& capabilities_;
   // The bytes of a row's other way of drawing, kept to draw the next one.
-  mutable std::string scratch_;
+  mutable ByteWriter scratch_;
   mutable std::optional<std::size_t> fewestMoveBytes_;
 };
 
@@ -449,10 +536,6 @@ TerminalPen commonErasablePen(const TerminalFrame& frame,
 
 bool sameSize(const TerminalFrame& a, const TerminalFrame& b) {
   return a.rows == b.rows && a.columns == b.columns;
-}
-
-std::size_t utf8Bytes(char32_t glyph) {
-  return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
 }
 
 int solidBytesOfRow(const TerminalFrame& frame, int row, const TerminalCapabilities& capabilities) {
@@ -531,9 +614,8 @@ void drawShortest(const TerminalFrame& next, const RowSpans& spans, TerminalOutp
     if (!best || candidate.bytes.size() < best->bytes.size())
       best = std::move(candidate);
   };
-  bytes.clear();
   if (known) {
-    Pencil changes{std::move(bytes), state.pen, state.cursor};
+    Pencil changes{ByteWriter(std::move(state.room)), state.pen, state.cursor};
     drawing.draw(changes, spans, CellsBefore{&state.shown->cells, std::nullopt});
     keepBest(std::move(changes));
   }
@@ -551,7 +633,8 @@ void drawShortest(const TerminalFrame& next, const RowSpans& spans, TerminalOutp
   }
   state.pen = best->pen;
   state.cursor = best->cursor;
-  bytes = std::move(best->bytes);
+  bytes.assign(best->bytes.data(), best->bytes.size());
+  state.room = best->bytes.release();
 }
 
 void copySpans(const TerminalFrame& from, const RowSpans& spans, TerminalFrame& to) {

@@ -24,6 +24,9 @@ struct TerminalOutputState {
   // make (a glyph, or a look an erase does not give); counted again when it
   // does not match shown.
   std::vector<int> solidBytes{};
+  // The room the changes are written in, kept from frame to frame so that it
+  // is made once.
+  std::string room{};
 };
 
 // Appends to bytes what makes the terminal show next, where only the cells

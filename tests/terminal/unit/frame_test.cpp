@@ -57,12 +57,11 @@ TEST(Frame, FramesCentreTheScreenInItsBorderOrAskToEnlarge) {
 TEST(Frame, CellsComposedAgainMatchTheWholeScreenComposedAfresh) {
   TerminalFrame kept = composeFrame(menuWithHighlightOn(1), 30, 100, k256);
   const Screen next = menuWithHighlightOn(2);
-  const RowSpan first = recomposeCells(kept, next, 10, 30, 50, k256);
-  const RowSpan second = recomposeCells(kept, next, 11, 30, 50, k256);
+  RowSpans covered{{0, 0, 1}};
+  recomposeSpans(kept, next, {{10, 30, 50}, {11, 30, 50}}, k256, covered);
   const TerminalFrame fresh = composeFrame(next, 30, 100, k256);
   EXPECT_EQ(kept.cells, fresh.cells);
-  EXPECT_EQ(first, (RowSpan{11, 39, 59}));
-  EXPECT_EQ(second, (RowSpan{12, 39, 59}));
+  EXPECT_EQ(covered, (RowSpans{{0, 0, 1}, {11, 39, 59}, {12, 39, 59}}));
 }
 
 }  // namespace
