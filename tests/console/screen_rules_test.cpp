@@ -451,17 +451,19 @@ std::vector<Screen> startScreens() {
 
 TEST(PrintTextTest, TextsPrintAsTheirCodesOneByOne) {
   using namespace std::string_literals;
-  const std::string box = "\xba" + filled(' ', 76) + "\xba";
+  // Appended, not prefixed: GCC 12 warns falsely (-Wrestrict) on a literal
+  // put before a string.
+  const std::string box = std::string("\xba").append(filled(' ', 76)).append("\xba");
   const std::string texts[] = {
       "",
       filled(' '),
       filled(' ', 79) + "x",
-      "x" + filled(' ', 79),
+      std::string("x").append(filled(' ', 79)),
       box,
       filled('\xcd', 76),
       "Line 12 of a generated document",
       "Use <SPACE BAR> to Continue - <Esc> to End",
-      "abcdefgh" + filled('-', 9) + "ijklmnop" + filled('=', 16) + "q",
+      std::string("abcdefgh").append(filled('-', 9)) + "ijklmnop" + filled('=', 16) + "q",
       filled('a', 200) + "bcd" + filled(' ', 90),
       "tab\there and\tthere, a beep\a, a line\rend",
       "ab\x01\x02\x00"s + "cdefgh\x08ijkl\x1bmnop\x0e\x1a" + filled('\x03', 12),

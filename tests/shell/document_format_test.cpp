@@ -179,7 +179,7 @@ TEST(DocumentLines, KeepTheRulesOnMixedBytes) {
         bytes += alphabet[random(static_cast<std::uint32_t>(alphabet.size()))];
     }
     if (random(20) == 0)
-      bytes.insert(random(static_cast<std::uint32_t>(bytes.size()) + 1), "\x1a");
+      bytes.insert(random(static_cast<std::uint32_t>(bytes.size()) + 1), 1, '\x1a');
     expectLinesByTheRules(bytes, "document " + std::to_string(document));
   }
 }

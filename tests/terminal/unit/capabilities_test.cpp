@@ -31,7 +31,9 @@ TEST(NumberedText, ADecimalFormSpellsItsNumbersAndKnowsItsLength) {
       {"a count", NumberedText::decimal("\x1b[", 0, "C"), 7, 0, "\x1b[7C"},
       {"a long count", NumberedText::decimal("\x1b[", 0, "C"), 1234, 0, "\x1b[1234C"},
       {"spelled by a function", NumberedText([](int row, int column) {
-         return "<" + std::to_string(row) + "," + std::to_string(column) + ">";
+         // Appended: GCC 12 warns falsely (-Wrestrict) on a one-character
+         // literal put before a string.
+         return std::string("<").append(std::to_string(row)) + "," + std::to_string(column) + ">";
        }),
        3, 40, "<3,40>"},
   };
