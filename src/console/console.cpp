@@ -1,5 +1,8 @@
 #include "console/console.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "base/failure.h"
@@ -72,6 +75,16 @@ void Console::printText(std::string_view text) {
 
 void Console::printLine(std::string_view text) {
   printText(text);
+  rules::lineEnd(screen_);
+}
+
+void Console::printText(Run run) {
+  beep(rules::printRun(screen_, static_cast<std::uint8_t>(run.code),
+                       static_cast<std::size_t>(std::max(run.count, 0))));
+}
+
+void Console::printLine(Run run) {
+  printText(run);
   rules::lineEnd(screen_);
 }
 

@@ -14,6 +14,13 @@
 
 namespace tarnwick {
 
+// count copies of one code, printed as the text of them would be: the runs of
+// spaces and box edges that screens are made of, each written as a fill.
+struct Run {
+  char code;
+  int count;
+};
+
 class Console {
  public:
   using Clock = std::chrono::steady_clock;
@@ -38,6 +45,8 @@ class Console {
   void setColours(int foreground, std::optional<int> background, std::optional<int> border);
   void printText(std::string_view text);
   void printLine(std::string_view text);
+  void printText(Run run);
+  void printLine(Run run);
   // The cursor's row; while a wrap is pending, the row the next character goes
   // to (the next row on rows 1 to 23, 24 on rows 24 and 25).
   int cursorRow() const;

@@ -44,6 +44,11 @@ struct Screen {
   // screen; every row until it has taken one. The terminal looks at no other
   // row, so whatever writes a cell marks its row.
   RowSet writtenRows = kEveryRow;
+  // Rows known to hold one cell in all 80 columns (a cleared row, a row
+  // printed whole from one code): scrolling such a row onto an equal one
+  // needs no copy. Marking a row written drops it; the printing rules put
+  // back the rows they fill whole.
+  RowSet uniformRows = kEveryRow;
 
   // The cell to write: its row is marked written.
   Cell& at(int cellRow, int cellColumn) {
@@ -53,7 +58,10 @@ struct Screen {
   const Cell& at(int cellRow, int cellColumn) const { return cells[index(cellRow, cellColumn)]; }
   // The row's 80 cells, to read.
   const Cell* rowCells(int cellRow) const { return &cells[index(cellRow, 1)]; }
-  void markWritten(int cellRow) { writtenRows |= rowBit(cellRow); }
+  void markWritten(int cellRow) {
+    writtenRows |= rowBit(cellRow);
+    uniformRows &= ~rowBit(cellRow);
+  }
 
   // A space in the current colours, by the colour rule.
   Cell blank() const;
@@ -64,7 +72,8 @@ struct Screen {
   // 32 and from 127 up show as '.' so that the dump is plain text.
   std::string dump() const;
 
-  // Equal when they show the same: which rows were written does not count.
+  // Equal when they show the same: which rows were written, or are known to
+  // be uniform, does not count.
   bool operator==(const Screen& other) const;
 
  private:

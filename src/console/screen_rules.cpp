@@ -24,11 +24,52 @@ Cell* rowStart(Screen& screen, int row) {
   return screen.cells.data() + (row - 1) * kLastColumn;
 }
 
+bool isUniform(const Screen& screen, int row) {
+  return (screen.uniformRows & Screen::rowBit(row)) != 0;
+}
+
+// A row's first cell as the four bytes it is, to compare.
+std::uint32_t firstCellBits(const Screen& screen, int row) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &screen.cells[static_cast<std::size_t>((row - 1) * kLastColumn)], sizeof bits);
+  return bits;
+}
+
+// Both rows hold one and the same cell in every column.
+bool sameUniformRows(const Screen& screen, int row, int below) {
+  constexpr RowSet kBoth = 3;
+  return ((screen.uniformRows >> (row - 1)) & kBoth) == kBoth &&
+         firstCellBits(screen, row) == firstCellBits(screen, below);
+}
+
+// Rows 1 to 23 take the cells of the rows below them, row 24 becomes blank.
+// The leading rows that are uniform and equal to the row below already hold
+// what they would take, so the copy starts after them (a screen filled with
+// a backdrop scrolls without copying a row); a row 24 that is blank already
+// is not filled again. Rows 1 to 24 are marked written all the same.
 void scrollUp(Screen& screen) {
-  std::copy(rowStart(screen, 2), rowStart(screen, kBottomScrollRow + 1), rowStart(screen, 1));
-  for (int row = 1; row < kBottomScrollRow; ++row)
-    screen.markWritten(row);
-  clearRows(screen, kBottomScrollRow, kBottomScrollRow);
+  int firstCopied = 1;
+  while (firstCopied < kBottomScrollRow && sameUniformRows(screen, firstCopied, firstCopied + 1))
+    ++firstCopied;
+  std::copy(rowStart(screen, firstCopied + 1), rowStart(screen, kBottomScrollRow + 1),
+            rowStart(screen, firstCopied));
+  constexpr RowSet kRowsAboveBottom = Screen::rowBit(kBottomScrollRow) - 1;
+  constexpr RowSet kBottomRows = Screen::kEveryRow & ~kRowsAboveBottom;
+  screen.uniformRows =
+      ((screen.uniformRows >> 1) & kRowsAboveBottom) | (screen.uniformRows & kBottomRows);
+  screen.writtenRows |= kRowsAboveBottom;
+  if (isUniform(screen, kBottomScrollRow) &&
+      firstCellBits(screen, kBottomScrollRow) == std::bit_cast<std::uint32_t>(screen.blank()))
+    screen.writtenRows |= Screen::rowBit(kBottomScrollRow);
+  else
+    clearRows(screen, kBottomScrollRow, kBottomScrollRow);
+}
+
+// The line end on rows 24 and 25: kept out of lineEnd, which is then small
+// enough for the compiler to put where it is called.
+[[gnu::noinline]] void scrollToBottomRow(Screen& screen) {
+  scrollUp(screen);
+  screen.row = kBottomScrollRow;
 }
 
 // Cursor moves act on the visible cursor: a pending wrap counts as column 80
@@ -145,21 +186,9 @@ std::uint64_t loadWord(const unsigned char* codes) {
 }
 
 // True when one of the eight codes in the word is below 32, where every code
-// that acts lies: the word's codes are then looked at one by one.
+// that acts lies.
 bool hasCodeBelow32(std::uint64_t word) {
   return ((word - kEachByte * 32) & ~word & (kEachByte * 0x80)) != 0;
-}
-
-// How many of the count codes, from the first on, are this code: eight at a
-// time while they are.
-std::size_t codesEqualTo(const unsigned char* codes, std::size_t count, unsigned char code) {
-  const std::uint64_t each = kEachByte * code;
-  std::size_t same = 0;
-  while (same + kWord <= count && loadWord(codes + same) == each)
-    same += kWord;
-  while (same < count && codes[same] == code)
-    ++same;
-  return same;
 }
 
 // The cell in every one of count cells, by the C library's wide fill, which
@@ -180,9 +209,9 @@ using CellBits = std::uint32_t;
 static_assert(sizeof(CellBits) == sizeof(Cell));
 constexpr int kCodeShift = std::endian::native == std::endian::little ? 0 : 24;
 
-// The look with the code in place of its own.
-CellBits withCode(CellBits look, unsigned char code) {
-  return look | (CellBits{code} << kCodeShift);
+void writeCell(Cell* cell, CellBits look, unsigned char code) {
+  const CellBits written = look | (CellBits{code} << kCodeShift);
+  std::memcpy(static_cast<void*>(cell), &written, sizeof written);
 }
 
 // Eight glyph cells, one statement each, so that the compiler writes them
@@ -190,47 +219,60 @@ CellBits withCode(CellBits look, unsigned char code) {
 template <std::size_t... Index>
 void writeEightCells(Cell* cells, const unsigned char* codes, CellBits look,
                      std::index_sequence<Index...>) {
-  const CellBits written[] = {withCode(look, codes[Index])...};
-  std::memcpy(static_cast<void*>(cells), written, sizeof written);
+  (writeCell(cells + Index, look, codes[Index]), ...);
 }
 
-// Writes the cells of the longest run of codes, at most limit long, in which
-// no code acts, in the look; returns how many it wrote. The codes are looked
-// at eight at a time: eight that are one code start a stretch of it (as the
-// spaces of a backdrop or a box) that is filled in one go, eight others are
-// written as they stand; only eight with a code below 32 among them are
-// looked at one by one.
-std::size_t writeCells(Cell* cells, const unsigned char* codes, std::size_t limit, Cell look) {
+// True when the count codes (at least one) are all one code: the C library's
+// compare of the codes with themselves one further on.
+bool isRun(const unsigned char* codes, std::size_t count) {
+  return codes[0] == codes[count - 1] && std::memcmp(codes, codes + 1, count - 1) == 0;
+}
+
+// Writes the cells of the longest stretch of codes from the first, at most
+// limit, in which no code acts, in the look; returns how many it wrote.
+// Eight codes at a time while none of them is below 32 (where every code
+// that acts lies), then one by one; where fewer than eight are left, the last
+// eight are written again with them.
+std::size_t writeGlyphCells(Cell* cells, const unsigned char* codes, std::size_t limit, Cell look) {
   look.code = 0;
-  const CellBits lookBits = std::bit_cast<CellBits>(look);
+  const CellBits bits = std::bit_cast<CellBits>(look);
+  constexpr auto kEight = std::make_index_sequence<kWord>();
   std::size_t count = 0;
-  while (count < limit) {
-    if (limit - count >= kWord) {
-      const std::uint64_t word = loadWord(codes + count);
-      if (!hasCodeBelow32(word)) {
-        const unsigned char code = codes[count];
-        if (word == kEachByte * code) {
-          const std::size_t same =
-              kWord + codesEqualTo(codes + count + kWord, limit - count - kWord, code);
-          look.code = code;
-          fillCells(cells + count, same, look);
-          count += same;
-        } else {
-          writeEightCells(cells + count, codes + count, lookBits,
-                          std::make_index_sequence<kWord>());
-          count += kWord;
-        }
-        continue;
-      }
-    }
-    const unsigned char code = codes[count];
-    if (actsInsteadOfWritten(code))
-      break;
-    const CellBits written = withCode(lookBits, code);
-    std::memcpy(static_cast<void*>(cells + count), &written, sizeof written);
-    ++count;
+  for (; count + kWord <= limit && !hasCodeBelow32(loadWord(codes + count)); count += kWord)
+    writeEightCells(cells + count, codes + count, bits, kEight);
+  if (count < limit && limit - count < kWord && limit >= kWord &&
+      !hasCodeBelow32(loadWord(codes + limit - kWord))) {
+    writeEightCells(cells + limit - kWord, codes + limit - kWord, bits, kEight);
+    return limit;
   }
+  for (; count < limit && !actsInsteadOfWritten(codes[count]); ++count)
+    writeCell(cells + count, bits, codes[count]);
   return count;
+}
+
+// What writeGlyphs wrote: how many cells, and whether they all hold one code.
+struct Written {
+  std::size_t count;
+  bool oneCode;
+};
+
+// As writeGlyphCells; a stretch whose inside (all but its first and last
+// code) is one run, as a backdrop's row or a box's side, is filled in one go.
+Written writeGlyphs(Cell* cells, const unsigned char* codes, std::size_t limit, Cell look) {
+  if (limit >= 3 && isRun(codes + 1, limit - 2)) {
+    const unsigned char first = codes[0];
+    const unsigned char inside = codes[1];
+    const unsigned char last = codes[limit - 1];
+    if (!actsInsteadOfWritten(first) && !actsInsteadOfWritten(inside) &&
+        !actsInsteadOfWritten(last)) {
+      look.code = inside;
+      fillCells(cells, limit, look);
+      cells[0].code = first;
+      cells[limit - 1].code = last;
+      return {limit, first == inside && last == inside};
+    }
+  }
+  return {writeGlyphCells(cells, codes, limit, look), false};
 }
 
 // Writes the longest run of glyphs from the start of the text that fits on
@@ -240,12 +282,14 @@ std::size_t writeGlyphRun(Screen& screen, std::string_view text) {
     lineEnd(screen);
   const std::size_t room = static_cast<std::size_t>(Screen::kPendingWrapColumn - screen.column);
   const auto* codes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t count =
-      writeCells(rowStart(screen, screen.row) + (screen.column - 1), codes,
-                 std::min(room, text.size()), shownCell(' ', screen.foreground, screen.background));
+  const Written written = writeGlyphs(rowStart(screen, screen.row) + (screen.column - 1), codes,
+                                      std::min(room, text.size()),
+                                      shownCell(' ', screen.foreground, screen.background));
   screen.markWritten(screen.row);
-  screen.column += static_cast<int>(count);
-  return count;
+  if (written.oneCode && written.count == static_cast<std::size_t>(kLastColumn))
+    screen.uniformRows |= Screen::rowBit(screen.row);
+  screen.column += static_cast<int>(written.count);
+  return written.count;
 }
 
 }  // namespace
@@ -261,8 +305,7 @@ bool lineEnd(Screen& screen) {
     ++screen.row;
     return false;
   }
-  scrollUp(screen);
-  screen.row = kBottomScrollRow;
+  scrollToBottomRow(screen);
   return true;
 }
 
@@ -304,13 +347,39 @@ int printText(Screen& screen, std::string_view text) {
   return printCodes(screen, text);
 }
 
+int printRun(Screen& screen, std::uint8_t code, std::size_t count) {
+  if (needsLineEndFirst(screen, count))
+    lineEnd(screen);
+  if (actsInsteadOfWritten(code)) {
+    int beeps = 0;
+    for (std::size_t i = 0; i < count; ++i)
+      beeps += printCode(screen, code);
+    return beeps;
+  }
+  const Cell look = shownCell(code, screen.foreground, screen.background);
+  while (count > 0) {
+    if (wrapPending(screen))
+      lineEnd(screen);
+    const std::size_t room = static_cast<std::size_t>(Screen::kPendingWrapColumn - screen.column);
+    const std::size_t written = std::min(room, count);
+    fillCells(rowStart(screen, screen.row) + (screen.column - 1), written, look);
+    screen.markWritten(screen.row);
+    if (written == static_cast<std::size_t>(kLastColumn))
+      screen.uniformRows |= Screen::rowBit(screen.row);
+    screen.column += static_cast<int>(written);
+    count -= written;
+  }
+  return 0;
+}
+
 void clearRows(Screen& screen, int firstRow, int lastRow) {
   if (firstRow > lastRow)
     return;
   fillCells(rowStart(screen, firstRow),
             static_cast<std::size_t>(lastRow - firstRow + 1) * kLastColumn, screen.blank());
-  for (int row = firstRow; row <= lastRow; ++row)
-    screen.markWritten(row);
+  const RowSet rows = Screen::rowBit(lastRow + 1) - Screen::rowBit(firstRow);
+  screen.writtenRows |= rows;
+  screen.uniformRows |= rows;
 }
 
 void clearScreen(Screen& screen) {

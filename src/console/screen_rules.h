@@ -52,6 +52,10 @@ int printCodes(Screen& screen, std::string_view text);
 // The fit test, then every byte of the text; returns the number of beeps.
 int printText(Screen& screen, std::string_view text);
 
+// As printText of a text of count copies of the code: a run of spaces or of
+// a box's edge is written a row's stretch at a time, each in one fill.
+int printRun(Screen& screen, std::uint8_t code, std::size_t count);
+
 // Rows first to last become spaces in the current colours.
 void clearRows(Screen& screen, int firstRow, int lastRow);
 

@@ -35,12 +35,12 @@ bool entryShown(const ShellState& state, int entry) {
 void paintBackdropFill(Console& console) {
   console.setColours(kBackdropForeground, kBackdropBackground, kBorder);
   for (int i = 0; i < kFillLines; ++i)
-    console.printLine(runOf<' '>(Screen::kColumns));
+    console.printLine(Run{' ', Screen::kColumns});
 }
 
 // A hint centred in the 80 columns of a bar, in 14 on 1.
 void paintBar(Console& console, int margin, std::string_view hint) {
-  const std::string_view spaces = runOf<' '>(margin);
+  const Run spaces{' ', margin};
   console.setColours(kBarForeground, kBarBackground);
   console.printText(spaces);
   console.printText(hint);
@@ -74,7 +74,7 @@ void paintHintBar(Shell& shell) {
 }
 
 void paintShadow(Shell& shell) {
-  const std::string_view shadow = runOf<' '>(kShadowWidth);
+  const Run shadow{' ', kShadowWidth};
   for (int k = 1; entryShown(shell.state, k); ++k) {
     shell.console.moveCursor(entryRow(k + 1), kShadowColumn);
     shell.console.setColours(kShadowForeground, kShadowBackground);

@@ -3,10 +3,7 @@
 // box and shadow). Which picture it draws follows from the state's flags.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <string>
-#include <string_view>
 
 #include "shell/shell.h"
 
@@ -19,23 +16,6 @@ inline constexpr int kBackdropBackground = 2;
 inline constexpr int kBorder = 14;
 inline constexpr int kBarForeground = 14;
 inline constexpr int kBarBackground = 1;
-
-// A row's worth of one character, built when the program is: the runs of
-// spaces and box edges the screens print, taken from it rather than built
-// afresh for every screen.
-template <char Code>
-inline constexpr std::array<char, Screen::kColumns> kRowOf = [] {
-  std::array<char, Screen::kColumns> row{};
-  row.fill(Code);
-  return row;
-}();
-
-// count of the character (a row's worth at most) as a text.
-template <char Code>
-constexpr std::string_view runOf(int count) {
-  return std::string_view(kRowOf<Code>.data(),
-                          static_cast<std::size_t>(std::clamp(count, 0, Screen::kColumns)));
-}
 
 enum class PaintVariant { FillOnly, FillWithStatusBar, TitleScreen, MenuScreen };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -126,17 +127,17 @@ Next leaveViewer(Shell& shell) {
 // the text given (a row's worth of inside at most).
 using SideRowText = std::array<char, Screen::kColumns + 2>;
 std::string_view sideRow(SideRowText& text, int width) {
-  const std::string_view inside = runOf<' '>(width);
+  const auto inside = static_cast<std::size_t>(std::clamp(width, 0, Screen::kColumns));
   text[0] = kVertical;
-  std::copy(inside.begin(), inside.end(), text.begin() + 1);
-  text[inside.size() + 1] = kVertical;
-  return std::string_view(text.data(), inside.size() + 2);
+  std::fill_n(text.begin() + 1, inside, ' ');
+  text[inside + 1] = kVertical;
+  return std::string_view(text.data(), inside + 2);
 }
 
 void drawPageBox(Shell& shell) {
   Console& console = shell.console;
   const ShellState& state = shell.state;
-  const std::string_view bar = runOf<kHorizontal>(state.frameWidth);
+  const Run bar{kHorizontal, state.frameWidth};
   SideRowText sideRowText;
   const std::string_view sideText = sideRow(sideRowText, state.frameWidth);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -500,6 +501,110 @@ TEST(PrintTextTest, RandomTextsPrintAsTheirCodesOneByOne) {
     const Screen& start = starts[static_cast<std::size_t>(i) % starts.size()];
     SCOPED_TRACE(testing::Message() << "case " << i);
     expectPrintedAsCodeByCode(start, text);
+  }
+}
+
+// A run prints as the text of its copies would: the same screen, beeps and
+// written rows, from every start place, for glyphs and for codes that act.
+TEST(PrintRunTest, PrintsAsTheTextOfItsCopies) {
+  const std::uint8_t codes[] = {' ', 'x', 0xcd, 0x01, 0x00, 7, 9, 10, 13, 28, 29, 31};
+  const std::size_t counts[] = {0, 1, 2, 6, 11, 19, 76, 79, 80, 81, 160, 200};
+  for (const Screen& start : startScreens()) {
+    for (const std::uint8_t code : codes) {
+      for (const std::size_t count : counts) {
+        SCOPED_TRACE(testing::Message() << "at " << start.row << ", " << start.column << ": "
+                                        << count << " of code " << int{code});
+        Screen run = start;
+        Screen text = start;
+        run.writtenRows = 0;
+        text.writtenRows = 0;
+        EXPECT_EQ(rules::printRun(run, code, count),
+                  rules::printText(text, std::string(count, static_cast<char>(code))));
+        EXPECT_EQ(run, text);
+        EXPECT_EQ(run.writtenRows, text.writtenRows);
+      }
+    }
+  }
+}
+
+// Scrolling copies no row onto an equal row that was filled whole (rows the
+// screen knows to be uniform); a screen built by fills, whole-row texts and
+// runs, partial texts and single cells written over them must still scroll
+// as rows copied one by one would.
+Screen scrolledByHand(const Screen& screen) {
+  Screen scrolled = screen;
+  for (int row = 1; row < Screen::kScrollRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column)
+      scrolled.at(row, column) = screen.at(row + 1, column);
+  }
+  for (int column = 1; column <= Screen::kColumns; ++column)
+    scrolled.at(Screen::kScrollRows, column) = screen.blank();
+  scrolled.row = Screen::kScrollRows;
+  scrolled.column = 1;
+  return scrolled;
+}
+
+TEST(ScrollTest, RowsFilledWholeScrollAsCopiedRows) {
+  using Step = std::function<void(Screen&)>;
+  const auto atRow = [](int row, int column, Step step) {
+    return [=](Screen& screen) {
+      screen.row = row;
+      screen.column = column;
+      step(screen);
+    };
+  };
+  const auto colours = [](int foreground, int background) {
+    return [=](Screen& screen) {
+      screen.foreground = foreground;
+      screen.background = background;
+    };
+  };
+  const auto text = [](std::string printed) {
+    return [=](Screen& screen) { rules::printText(screen, printed); };
+  };
+  const auto run = [](char code, std::size_t count) {
+    return [=](Screen& screen) { rules::printRun(screen, static_cast<std::uint8_t>(code), count); };
+  };
+  const Step steps[] = {
+      colours(0, 2),
+      [](Screen& screen) { rules::clearScreen(screen); },
+      atRow(3, 1, text(filled(' '))),
+      atRow(4, 1, run(' ', 80)),
+      atRow(5, 1, text(filled('-'))),
+      colours(14, 1),
+      atRow(6, 1, run(' ', 80)),
+      atRow(7, 1, run(' ', 160)),
+      atRow(9, 1, text(filled(' ', 79))),
+      atRow(10, 2, text(filled(' ', 79))),
+      atRow(11, 1, text(filled(' ', 79) + "x")),
+      [](Screen& screen) { screen.at(12, 40).code = 'y'; },
+      [](Screen& screen) { rules::writeGlyph(screen, 'z'); },
+      colours(0, 2),
+      atRow(20, 1, run(' ', 400)),
+      atRow(24, 1, run(' ', 80)),
+      [](Screen& screen) { rules::clearRows(screen, 13, 15); },
+      colours(7, 0),
+      atRow(14, 30, text("a")),
+      [](Screen& screen) { rules::clearScreen(screen); },
+      [](Screen& screen) { screen.at(10, 5).code = 'q'; },
+      atRow(16, 1, text(filled(' ', 40))),
+      atRow(18, 41, run('r', 40)),
+  };
+  Screen screen;
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    steps[i](screen);
+    for (const int bottom : {Screen::kScrollRows, Screen::kRows}) {
+      SCOPED_TRACE(testing::Message() << "after step " << i << ", from row " << bottom);
+      Screen scrolled = screen;
+      scrolled.row = bottom;
+      scrolled.writtenRows = 0;
+      EXPECT_TRUE(rules::lineEnd(scrolled));
+      EXPECT_EQ(scrolled, scrolledByHand(screen));
+      EXPECT_EQ(scrolled.writtenRows, Screen::kEveryRow & ~Screen::rowBit(Screen::kRows));
+      Screen twice = scrolled;
+      rules::lineEnd(twice);
+      EXPECT_EQ(twice, scrolledByHand(scrolled));
+    }
   }
 }
 
