@@ -6,22 +6,31 @@ namespace tarnwick {
 
 namespace {
 
-void appendDecimal(std::string& text, int number) {
-  char digits[12];
-  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  text.append(digits, static_cast<std::size_t>(end - digits));
+// The numbers of a pen, below 1000 but for colours out of any table.
+char* writeDecimal(char* out, int number) {
+  if (number < 0 || number >= 1000)
+    return std::to_chars(out, out + 12, number).ptr;
+  if (number >= 100) {
+    *out++ = static_cast<char>('0' + number / 100);
+    number %= 100;
+    *out++ = static_cast<char>('0' + number / 10);
+  } else if (number >= 10) {
+    *out++ = static_cast<char>('0' + number / 10);
+  }
+  *out++ = static_cast<char>('0' + number % 10);
+  return out;
 }
 
-void appendColourParameter(std::string& text, short colour, int dark, int bright, int indexed) {
-  if (colour < 8) {
-    appendDecimal(text, dark + colour);
-  } else if (colour < 16) {
-    appendDecimal(text, bright + colour - 8);
-  } else {
-    appendDecimal(text, indexed);
-    text += ";5;";
-    appendDecimal(text, colour);
-  }
+char* writeColourParameter(char* out, short colour, int dark, int bright, int indexed) {
+  if (colour < 8)
+    return writeDecimal(out, dark + colour);
+  if (colour < 16)
+    return writeDecimal(out, bright + colour - 8);
+  out = writeDecimal(out, indexed);
+  *out++ = ';';
+  *out++ = '5';
+  *out++ = ';';
+  return writeDecimal(out, colour);
 }
 
 // Whether going from one pen to the other must first reset the attributes:
@@ -56,16 +65,18 @@ PenChange changeBetween(const std::optional<TerminalPen>& from, const TerminalPe
 }
 
 // One ESC [ ... m sequence for the whole change.
-std::string combinedPenText(const PenChange& change, const TerminalPen& to) {
-  std::string text = "\x1b[";
-  const auto separate = [&text] {
-    if (text.size() > 2)
-      text += ';';
+char* writeCombined(char* out, const PenChange& change, const TerminalPen& to) {
+  *out++ = '\x1b';
+  *out++ = '[';
+  const char* const parameters = out;
+  const auto separate = [&] {
+    if (out != parameters)
+      *out++ = ';';
   };
   const auto add = [&](bool wanted, char parameter) {
     if (wanted) {
       separate();
-      text += parameter;
+      *out++ = parameter;
     }
   };
   add(change.reset, '0');
@@ -75,13 +86,14 @@ std::string combinedPenText(const PenChange& change, const TerminalPen& to) {
   add(change.reverse, '7');
   if (change.foreground) {
     separate();
-    appendColourParameter(text, to.foreground, 30, 90, 38);
+    out = writeColourParameter(out, to.foreground, 30, 90, 38);
   }
   if (change.background) {
     separate();
-    appendColourParameter(text, to.background, 40, 100, 48);
+    out = writeColourParameter(out, to.background, 40, 100, 48);
   }
-  return text + "m";
+  *out++ = 'm';
+  return out;
 }
 
 // The terminal description's own sequences, one after another.
@@ -114,9 +126,18 @@ std::string penText(const std::optional<TerminalPen>& from, const TerminalPen& t
                     const TerminalCapabilities& capabilities) {
   if (from && *from == to)
     return {};
-  const PenChange change = changeBetween(from, to);
-  return capabilities.combinedAttributes ? combinedPenText(change, to)
-                                         : separatePenText(change, to, capabilities);
+  if (capabilities.combinedAttributes) {
+    char text[kMostCombinedPenBytes];
+    return std::string(text, writeCombinedPenText(text, from, to));
+  }
+  return separatePenText(changeBetween(from, to), to, capabilities);
+}
+
+char* writeCombinedPenText(char* out, const std::optional<TerminalPen>& from,
+                           const TerminalPen& to) {
+  if (from && *from == to)
+    return out;
+  return writeCombined(out, changeBetween(from, to), to);
 }
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 // it, or as the description's own sequences one after another.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -16,5 +17,14 @@ namespace tarnwick {
 // that cannot be turned off alone are given up by resetting first.
 std::string penText(const std::optional<TerminalPen>& from, const TerminalPen& to,
                     const TerminalCapabilities& capabilities);
+
+// The most bytes a combined sequence takes.
+inline constexpr std::size_t kMostCombinedPenBytes = 48;
+
+// Writes, where there is room for kMostCombinedPenBytes, the combined
+// sequence of penText for a terminal that takes one (combinedAttributes),
+// and returns where it ends.
+char* writeCombinedPenText(char* out, const std::optional<TerminalPen>& from,
+                           const TerminalPen& to);
 
 }  // namespace tarnwick

@@ -4,30 +4,16 @@
 
 namespace tarnwick {
 
-namespace {
-
-std::size_t decimalDigits(int number) {
+std::size_t NumberedText::longDigits(int number) {
   if (number < 0)
-    return 1 + decimalDigits(-number);
+    return 1 + longDigits(-number);
   std::size_t digits = 1;
-  for (; number >= 100; number /= 100)
-    digits += 2;
-  return number >= 10 ? digits + 1 : digits;
+  for (; number >= 10; number /= 10)
+    ++digits;
+  return digits;
 }
 
-// Writes a number in decimal and returns where it ends; the numbers of a
-// screen, below 100, without a loop.
-char* writeDecimal(char* out, int number) {
-  if (number >= 0 && number < 10) {
-    *out++ = static_cast<char>('0' + number);
-    return out;
-  }
-  if (number >= 10 && number < 100) {
-    const int tens = number / 10;
-    *out++ = static_cast<char>('0' + tens);
-    *out++ = static_cast<char>('0' + number - 10 * tens);
-    return out;
-  }
+char* NumberedText::writeLongNumber(char* out, int number) {
   if (number < 0) {
     *out++ = '-';
     number = -number;
@@ -43,68 +29,61 @@ char* writeDecimal(char* out, int number) {
   return out;
 }
 
-// Pieces are a few bytes: copied byte by byte, without a call.
-char* writePiece(char* out, const std::string& piece) {
-  for (const char byte : piece)
-    *out++ = byte;
-  return out;
-}
-
-}  // namespace
-
 NumberedText::NumberedText(Spell spell) : spell_(std::move(spell)) {}
 
-NumberedText NumberedText::decimal(std::string before, int origin, std::string after) {
+NumberedText NumberedText::decimalForm(std::array<std::string, 3> pieces, int numbers, int origin,
+                                       bool secondFirst) {
   NumberedText text;
-  text.pieces_ = {std::move(before), std::move(after), {}};
-  text.numbers_ = 1;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].size() > Piece::kMostBytes) {
+      // Spelled from the same form, through the pieces as strings.
+      return NumberedText([pieces, numbers, origin, secondFirst](int first, int second) {
+        if (secondFirst)
+          std::swap(first, second);
+        std::string spelled = pieces[0] + std::to_string(first + origin) + pieces[1];
+        if (numbers == 2)
+          spelled += std::to_string(second + origin) + pieces[2];
+        return spelled;
+      });
+    }
+    Piece& piece = text.pieces_[i];
+    for (std::size_t byte = 0; byte < pieces[i].size(); ++byte)
+      piece.bytes[byte] = pieces[i][byte];
+    piece.size = static_cast<std::uint8_t>(pieces[i].size());
+    text.pieceBytes_ += pieces[i].size();
+  }
+  text.numbers_ = numbers;
   text.origin_ = origin;
-  text.pieceBytes_ = text.pieces_[0].size() + text.pieces_[1].size();
-  return text;
-}
-
-NumberedText NumberedText::decimal(std::string before, int origin, std::string between,
-                                   std::string after, bool secondFirst) {
-  NumberedText text;
-  text.pieces_ = {std::move(before), std::move(between), std::move(after)};
-  text.numbers_ = 2;
-  text.origin_ = origin;
-  text.pieceBytes_ = text.pieces_[0].size() + text.pieces_[1].size() + text.pieces_[2].size();
   text.secondFirst_ = secondFirst;
   return text;
 }
 
-std::size_t NumberedText::size(int first, int second) const {
-  if (numbers_ == 0)
-    return spell_ ? spell_(first, second).size() : 0;
-  std::size_t size = pieceBytes_ + decimalDigits(first + origin_);
-  if (numbers_ == 2)
-    size += decimalDigits(second + origin_);
-  return size;
+NumberedText NumberedText::decimal(std::string before, int origin, std::string after) {
+  return decimalForm({std::move(before), std::move(after), {}}, 1, origin, false);
+}
+
+NumberedText NumberedText::decimal(std::string before, int origin, std::string between,
+                                   std::string after, bool secondFirst) {
+  return decimalForm({std::move(before), std::move(between), std::move(after)}, 2, origin,
+                     secondFirst);
+}
+
+std::size_t NumberedText::spelledSize(int first, int second) const {
+  return spell_ ? spell_(first, second).size() : 0;
+}
+
+char* NumberedText::writeSpelled(char* out, int first, int second) const {
+  if (spell_) {
+    for (const char byte : spell_(first, second))
+      *out++ = byte;
+  }
+  return out;
 }
 
 void NumberedText::appendTo(std::string& bytes, int first, int second) const {
   const std::size_t start = bytes.size();
   bytes.resize(start + size(first, second));
   writeTo(bytes.data() + start, first, second);
-}
-
-char* NumberedText::writeTo(char* out, int first, int second) const {
-  if (numbers_ == 0) {
-    for (const char byte : spell_ ? spell_(first, second) : std::string())
-      *out++ = byte;
-    return out;
-  }
-  if (secondFirst_)
-    std::swap(first, second);
-  out = writePiece(out, pieces_[0]);
-  out = writeDecimal(out, first + origin_);
-  out = writePiece(out, pieces_[1]);
-  if (numbers_ == 2) {
-    out = writeDecimal(out, second + origin_);
-    out = writePiece(out, pieces_[2]);
-  }
-  return out;
 }
 
 std::string NumberedText::operator()(int first, int second) const {

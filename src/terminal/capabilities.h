@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace tarnwick {
 
@@ -35,19 +37,76 @@ class NumberedText {
 
   explicit operator bool() const { return numbers_ > 0 || static_cast<bool>(spell_); }
 
-  // The number of bytes of the text for these numbers.
-  std::size_t size(int first, int second = 0) const;
+  // The number of bytes of the text for these numbers. The decimal forms
+  // are kept inline, also where code is optimised for size: the renderer
+  // weighs and writes them for every run of cells it draws.
+  [[gnu::always_inline]] std::size_t size(int first, int second = 0) const {
+    if (numbers_ == 0)
+      return spelledSize(first, second);
+    std::size_t size = pieceBytes_ + digits(first + origin_);
+    if (numbers_ == 2)
+      size += digits(second + origin_);
+    return size;
+  }
+  // Writes the text for these numbers where there is room for size() bytes,
+  // and returns where it ends.
+  [[gnu::always_inline]] char* writeTo(char* out, int first, int second = 0) const {
+    if (numbers_ == 0)
+      return writeSpelled(out, first, second);
+    if (secondFirst_)
+      std::swap(first, second);
+    out = pieces_[0].writeTo(out);
+    out = writeNumber(out, first + origin_);
+    out = pieces_[1].writeTo(out);
+    if (numbers_ == 2) {
+      out = writeNumber(out, second + origin_);
+      out = pieces_[2].writeTo(out);
+    }
+    return out;
+  }
   // Appends the text for these numbers.
   void appendTo(std::string& bytes, int first, int second = 0) const;
   std::string operator()(int first, int second = 0) const;
-  // Writes the text for these numbers where there is room for size() bytes,
-  // and returns where it ends.
-  char* writeTo(char* out, int first, int second = 0) const;
 
  private:
+  // A literal piece of a decimal form; longer pieces make a spelled form.
+  struct Piece {
+    static constexpr std::size_t kMostBytes = 15;
+    std::array<char, kMostBytes> bytes{};
+    std::uint8_t size = 0;
+
+    [[gnu::always_inline]] char* writeTo(char* out) const {
+      for (std::size_t i = 0; i < size; ++i)
+        *out++ = bytes[i];
+      return out;
+    }
+  };
+
+  // The numbers of a screen, below 100, without a loop or a call.
+  [[gnu::always_inline]] static std::size_t digits(int number) {
+    if (number >= 0 && number < 100)
+      return number < 10 ? 1 : 2;
+    return longDigits(number);
+  }
+  [[gnu::always_inline]] static char* writeNumber(char* out, int number) {
+    if (number >= 0 && number < 100) {
+      if (number >= 10)
+        *out++ = static_cast<char>('0' + number / 10);
+      *out++ = static_cast<char>('0' + number % 10);
+      return out;
+    }
+    return writeLongNumber(out, number);
+  }
+  static std::size_t longDigits(int number);
+  static char* writeLongNumber(char* out, int number);
+  std::size_t spelledSize(int first, int second) const;
+  char* writeSpelled(char* out, int first, int second) const;
+  static NumberedText decimalForm(std::array<std::string, 3> pieces, int numbers, int origin,
+                                  bool secondFirst);
+
   // The pieces of a decimal form, and how many numbers go between them (0:
   // not a decimal form).
-  std::array<std::string, 3> pieces_;
+  std::array<Piece, 3> pieces_{};
   int numbers_ = 0;
   std::size_t pieceBytes_ = 0;
   int origin_ = 0;

@@ -52,12 +52,15 @@ int lastDifference(const Cell* a, const Cell* b) {
 }
 
 // The column of the last cell that differs, from the first: most often the
-// end of the run of differing cells that starts there, when the cells after
-// it are all the same; else found from the row's end.
+// end of a short run of differing cells that starts there, when the cells
+// after it are all the same; else found from the row's end.
 int lastDifferenceFrom(const Cell* a, const Cell* b, int first) {
+  constexpr int kShortRun = 8;
   int end = first + 1;
-  while (end < Screen::kColumns && cellBits(a + end) != cellBits(b + end))
-    ++end;
+  while (end < Screen::kColumns && cellBits(a + end) != cellBits(b + end)) {
+    if (++end - first > kShortRun)
+      return lastDifference(a, b);
+  }
   const std::size_t rest = sizeof(Cell) * static_cast<std::size_t>(Screen::kColumns - end);
   if (rest == 0 || std::memcmp(a + end, b + end, rest) == 0)
     return end - 1;

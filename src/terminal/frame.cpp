@@ -45,6 +45,15 @@ const PenTable& pensAt(ColourDepth depth) {
   return tables[static_cast<std::size_t>(depth)];
 }
 
+bool sameCell(const Cell& a, const Cell& b) {
+  static_assert(sizeof(Cell) == sizeof(std::uint32_t));
+  std::uint32_t first;
+  std::uint32_t second;
+  std::memcpy(&first, &a, sizeof first);
+  std::memcpy(&second, &b, sizeof second);
+  return first == second;
+}
+
 const std::array<char32_t, 256>& glyphTable() {
   static const std::array<char32_t, 256> glyphs = [] {
     std::array<char32_t, 256> all{};
@@ -61,8 +70,14 @@ void composeCells(TerminalFrame& frame, const ScreenPlacement& placement, const 
   const std::array<char32_t, 256>& glyphs = glyphTable();
   const Cell* from = screen.rowCells(row);
   TerminalCell* to = &frame.at(placement.top + row - 1, placement.left);
-  // The pen goes as its eight bytes, not member by member.
+  // A cell like the one before it (most are: screens are runs of cells) is
+  // copied from it; the others are looked up. Cells go as their bytes, not
+  // member by member.
   for (int column = first - 1; column < end - 1; ++column) {
+    if (column > first - 1 && sameCell(from[column], from[column - 1])) {
+      std::memcpy(&to[column], &to[column - 1], sizeof(TerminalCell));
+      continue;
+    }
     to[column].glyph = glyphs[from[column].code];
     std::memcpy(&to[column].pen, &pens[lookIndex(from[column])], sizeof(TerminalPen));
   }

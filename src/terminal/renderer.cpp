@@ -1,6 +1,7 @@
 #include "terminal/renderer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,17 +24,21 @@ class ByteWriter {
   // Writes in the room of storage, whatever it holds.
   explicit ByteWriter(std::string storage) : text_(std::move(storage)) {}
 
-  std::size_t size() const { return used_; }
-  const char* data() const { return text_.data(); }
+  // The few calls made for every run of cells are kept inline, also where
+  // code is optimised for size.
+  [[gnu::always_inline]] std::size_t size() const { return used_; }
+  [[gnu::always_inline]] const char* data() const { return text_.data(); }
 
   // Room for at least count bytes after those written; commit says where the
   // bytes written into it end.
-  char* room(std::size_t count) {
-    if (used_ + count > text_.size())
-      text_.resize(std::max(2 * text_.size(), used_ + count + kFirstRoom));
+  [[gnu::always_inline]] char* room(std::size_t count) {
+    if (used_ + count > text_.size()) [[unlikely]]
+      grow(count);
     return text_.data() + used_;
   }
-  void commit(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
+  [[gnu::always_inline]] void commit(const char* end) {
+    used_ = static_cast<std::size_t>(end - text_.data());
+  }
 
   void append(const char* bytes, std::size_t count) {
     char* out = room(count);
@@ -60,6 +65,11 @@ class ByteWriter {
 
  private:
   static constexpr std::size_t kFirstRoom = 256;
+
+  void grow(std::size_t count) {
+    text_.resize(std::max(2 * text_.size(), used_ + count + kFirstRoom));
+  }
+
   std::string text_;
   std::size_t used_ = 0;
 };
@@ -92,50 +102,81 @@ struct Pencil {
   return a.glyph == b.glyph && samePen(a.pen, b.pen);
 }
 
+// The pen's four attributes as one number, none set when it is 0.
+[[gnu::always_inline]] inline std::uint32_t attributeBits(const TerminalPen& pen) {
+  static_assert(offsetof(TerminalPen, blink) == offsetof(TerminalPen, bold) + 1 &&
+                offsetof(TerminalPen, reverse) == offsetof(TerminalPen, bold) + 2 &&
+                offsetof(TerminalPen, underline) == offsetof(TerminalPen, bold) + 3);
+  std::uint32_t bits;
+  std::memcpy(&bits, reinterpret_cast<const unsigned char*>(&pen) + offsetof(TerminalPen, bold),
+              sizeof bits);
+  return bits;
+}
+
 [[gnu::always_inline]] inline bool erasable(const TerminalCell& cell,
                                             const TerminalCapabilities& capabilities) {
   const TerminalPen& pen = cell.pen;
-  if (cell.glyph != U' ' || pen.bold || pen.blink || pen.reverse || pen.underline)
+  if (cell.glyph != U' ' || attributeBits(pen) != 0)
     return false;
   return capabilities.erasesInColour || (pen.foreground < 0 && pen.background < 0);
 }
 
-// Appends the glyphs of cells as UTF-8.
+// Appends the glyphs of cells as UTF-8; a glyph like the one just written (a
+// line of box edges) is copied from it rather than encoded again.
 void appendGlyphs(ByteWriter& bytes, const TerminalCell* cells, int count) {
   char* out = bytes.room(4 * static_cast<std::size_t>(std::max(count, 0)));
+  char32_t encoded = 0;
+  int encodedBytes = 0;
   for (int i = 0; i < count; ++i) {
     const char32_t glyph = cells[i].glyph;
-    if (glyph < 0x80)
+    if (glyph < 0x80) {
       *out++ = static_cast<char>(glyph);
-    else
+      encoded = 0;
+    } else if (glyph == encoded) {
+      for (int byte = 0; byte < encodedBytes; ++byte, ++out)
+        *out = out[-encodedBytes];
+    } else {
+      char* const start = out;
       out = writeUtf8(out, glyph);
+      encoded = glyph;
+      encodedBytes = static_cast<int>(out - start);
+    }
   }
   bytes.commit(out);
 }
 
-std::size_t utf8Bytes(char32_t glyph) {
+[[gnu::always_inline]] inline std::size_t utf8Bytes(char32_t glyph) {
   return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
 }
 
 // The cells the terminal shows before a frame: those of the frame shown
 // last, one blank everywhere (just cleared), or nothing known at all.
 struct CellsBefore {
-  const std::vector<TerminalCell>* cells = nullptr;
-  std::optional<TerminalCell> everywhere;
+  // Row 0's cells, or the one row every row is (stride 0); nothing when no
+  // cell is known.
+  const TerminalCell* cells = nullptr;
+  std::size_t stride = 0;
 
   // A row's cells before, or nothing when they are not each known.
-  const TerminalCell* row(int row, int columns) const {
+  const TerminalCell* row(int row) const {
     if (cells == nullptr)
       return nullptr;
-    return cells->data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+    return cells + static_cast<std::size_t>(row) * stride;
   }
-  [[gnu::always_inline]] bool differ(const TerminalCell* rowBefore, int column,
-                                     const TerminalCell& next) const {
-    if (rowBefore != nullptr)
-      return !sameCell(rowBefore[column], next);
-    return !everywhere || !sameCell(*everywhere, next);
+  [[gnu::always_inline]] static bool differ(const TerminalCell* rowBefore, int column,
+                                            const TerminalCell& next) {
+    return rowBefore == nullptr || !sameCell(rowBefore[column], next);
   }
 };
+
+static_assert(std::has_unique_object_representations_v<TerminalCell>, "cells compare as bytes");
+
+// Whether cells first to end - 1 of a row are those before.
+bool sameCells(const TerminalCell* next, const TerminalCell* before, int first, int end) {
+  return before != nullptr &&
+         std::memcmp(next + first, before + first,
+                     sizeof(TerminalCell) * static_cast<std::size_t>(end - first)) == 0;
+}
 
 constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
@@ -202,7 +243,12 @@ class FrameDrawing {
   // changed.
   RowSpan changedPart(RowSpan span, const CellsBefore& before) const {
     const TerminalCell* next = &next_.at(span.row, 0);
-    const TerminalCell* rowBefore = before.row(span.row, next_.columns);
+    const TerminalCell* rowBefore = before.row(span.row);
+    // A wide span the same throughout (a row of a frame drawn whole) is
+    // passed at once.
+    constexpr int kWide = 16;
+    if (span.end - span.first >= kWide && sameCells(next, rowBefore, span.first, span.end))
+      return {span.row, span.first, span.first};
     while (span.first < span.end && !before.differ(rowBefore, span.first, next[span.first]))
       ++span.first;
     while (span.first < span.end && !before.differ(rowBefore, span.end - 1, next[span.end - 1]))
@@ -222,7 +268,7 @@ class FrameDrawing {
     int start = last;
     while (start > span.first && sameCell(next[start - 1], next[last]))
       --start;
-    const TerminalCell* rowBefore = before.row(span.row, next_.columns);
+    const TerminalCell* rowBefore = before.row(span.row);
     for (int column = start; column < span.end; ++column) {
       if (before.differ(rowBefore, column, next[column]))
         return column;
@@ -235,7 +281,7 @@ class FrameDrawing {
   void drawChanges(Pencil& pencil, int row, const CellsBefore& before, int first, int end,
                    std::size_t giveUpAt = kNoLimit) const {
     const TerminalCell* next = &next_.at(row, 0);
-    const TerminalCell* rowBefore = before.row(row, next_.columns);
+    const TerminalCell* rowBefore = before.row(row);
     int column = first;
     while (column < end && pencil.bytes.size() < giveUpAt) {
       if (!before.differ(rowBefore, column, next[column])) {
@@ -243,9 +289,13 @@ class FrameDrawing {
         continue;
       }
       const TerminalPen& pen = next[column].pen;
+      // A run that takes the bytes past giveUpAt (each cell takes a byte at
+      // least, but for the last cell, which may be left) is cut there.
+      const std::size_t room = giveUpAt - std::min(giveUpAt, pencil.bytes.size());
       int runEnd = column + 1;
       while (runEnd < end && samePen(next[runEnd].pen, pen) &&
-             before.differ(rowBefore, runEnd, next[runEnd]))
+             before.differ(rowBefore, runEnd, next[runEnd]) &&
+             static_cast<std::size_t>(runEnd - column) <= room)
         ++runEnd;
       if (isLastCell(row, column) && capabilities_.lastCellScrolls) {
         putLastCell(pencil);
@@ -261,7 +311,12 @@ class FrameDrawing {
   void usePen(Pencil& pencil, const TerminalPen& pen) const {
     if (pencil.pen && samePen(*pencil.pen, pen))
       return;
-    pencil.bytes.append(penText(pencil.pen, pen, capabilities_));
+    if (capabilities_.combinedAttributes) {
+      ByteWriter& bytes = pencil.bytes;
+      bytes.commit(writeCombinedPenText(bytes.room(kMostCombinedPenBytes), pencil.pen, pen));
+    } else {
+      pencil.bytes.append(penText(pencil.pen, pen, capabilities_));
+    }
     pencil.pen = pen;
   }
 
@@ -600,36 +655,99 @@ RowSpans everyRow(const TerminalFrame& frame) {
   return spans;
 }
 
+// The fewest bytes that drawing the changes in the spans can take: the
+// glyphs of the cells that differ from those shown, but for those in the run
+// of blanks that ends their row (which an erase may make) and the last cell
+// of a terminal that would scroll (which may be left). Counted no further
+// than past enough.
+std::size_t fewestChangeBytes(const TerminalFrame& next, const RowSpans& spans,
+                              const TerminalFrame& shown, const TerminalCapabilities& capabilities,
+                              std::size_t enough) {
+  const int last = next.columns - 1;
+  std::size_t fewest = 0;
+  for (const RowSpan& span : spans) {
+    const TerminalCell* cells = &next.at(span.row, 0);
+    const TerminalCell* before = &shown.at(span.row, 0);
+    int end = span.end;
+    if (!capabilities.clearToLineEnd.empty() && erasable(cells[last], capabilities)) {
+      end = std::min(end, last);
+      while (end > span.first && sameCell(cells[end - 1], cells[last]))
+        --end;
+    } else if (capabilities.lastCellScrolls && span.row == next.rows - 1) {
+      end = std::min(end, last);
+    }
+    for (int column = span.first; column < end; ++column) {
+      if (!sameCell(cells[column], before[column]))
+        fewest += utf8Bytes(cells[column].glyph);
+    }
+    if (fewest > enough)
+      break;
+  }
+  return fewest;
+}
+
+// Whether most of the frame may differ: then clearing it is the likelier
+// shorter way, and is drawn first.
+bool mostlyChanged(const TerminalFrame& next, const RowSpans& spans) {
+  std::size_t cells = 0;
+  for (const RowSpan& span : spans)
+    cells += static_cast<std::size_t>(span.end - span.first);
+  return 2 * cells >= next.cells.size();
+}
+
 // The shortest way to make the terminal show next, where only the spans
 // given can differ from a frame shown of the same size, in bytes (whose
 // room is used again); state keeps its pen and cursor, and its solid cell
 // counts for next.
+//
+// Of the changes and the clear with the rest drawn, the shorter is taken,
+// the changes where both are as long. The one likelier to be shorter is
+// drawn first and whole; the other only when its fewest bytes do not rule
+// it out, and only until it reaches the first one's length.
 void drawShortest(const TerminalFrame& next, const RowSpans& spans, TerminalOutputState& state,
                   const TerminalCapabilities& capabilities, std::string& bytes) {
   const FrameDrawing drawing(next, capabilities);
   const bool known = state.shown && sameSize(*state.shown, next);
   forgetSolidBytes(state, next, spans, known);
-  std::optional<Pencil> best;
-  auto keepBest = [&](Pencil candidate) {
-    if (!best || candidate.bytes.size() < best->bytes.size())
-      best = std::move(candidate);
-  };
-  if (known) {
+  const bool clears = !capabilities.clearScreen.empty();
+  const auto drawChanges = [&](std::size_t giveUpAt) {
     Pencil changes{ByteWriter(std::move(state.room)), state.pen, state.cursor};
-    drawing.draw(changes, spans, CellsBefore{&state.shown->cells, std::nullopt});
-    keepBest(std::move(changes));
-  }
-  if (!capabilities.clearScreen.empty() &&
-      (!known || clearMayBeShorter(best->bytes.size(), state, next, capabilities))) {
+    drawing.draw(changes, spans,
+                 CellsBefore{state.shown->cells.data(), static_cast<std::size_t>(next.columns)},
+                 giveUpAt);
+    return changes;
+  };
+  const auto drawCleared = [&](std::size_t giveUpAt) {
     Pencil cleared{{}, known ? state.pen : std::nullopt, known ? state.cursor : std::nullopt};
     const TerminalCell blank = drawing.clearScreen(cleared, commonErasablePen(next, capabilities));
-    drawing.draw(cleared, everyRow(next), CellsBefore{nullptr, blank},
-                 best ? best->bytes.size() : kNoLimit);
-    keepBest(std::move(cleared));
-  } else if (!known) {
-    Pencil everything;
-    drawing.draw(everything, everyRow(next), CellsBefore{});
-    keepBest(std::move(everything));
+    const std::vector<TerminalCell> blankRow(static_cast<std::size_t>(next.columns), blank);
+    drawing.draw(cleared, everyRow(next), CellsBefore{blankRow.data(), 0}, giveUpAt);
+    return cleared;
+  };
+  std::optional<Pencil> best;
+  if (!known) {
+    if (clears) {
+      best = drawCleared(kNoLimit);
+    } else {
+      best = Pencil{};
+      drawing.draw(*best, everyRow(next), CellsBefore{});
+    }
+  } else if (!clears || !mostlyChanged(next, spans)) {
+    best = drawChanges(kNoLimit);
+    if (clears && clearMayBeShorter(best->bytes.size(), state, next, capabilities)) {
+      Pencil cleared = drawCleared(best->bytes.size());
+      if (cleared.bytes.size() < best->bytes.size())
+        best = std::move(cleared);
+    }
+  } else {
+    best = drawCleared(kNoLimit);
+    const std::size_t clearBytes = best->bytes.size();
+    if (fewestChangeBytes(next, spans, *state.shown, capabilities, clearBytes) <= clearBytes) {
+      // Cut short, the changes are longer than the clear.
+      Pencil changes = drawChanges(clearBytes + 1);
+      if (changes.bytes.size() <= clearBytes)
+        best = std::move(changes);
+    }
   }
   state.pen = best->pen;
   state.cursor = best->cursor;

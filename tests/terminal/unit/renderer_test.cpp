@@ -186,9 +186,14 @@ std::optional<RowSpan> spanOfChanges(const TerminalFrame& before, const Terminal
 }
 
 // Listing only the cells that may differ changes no byte, and no frame ever
-// costs more than clearing the terminal and drawing it whole.
+// costs more than clearing the terminal and drawing it whole, nor more than
+// drawing the changes alone (as a terminal without a clear must): whichever
+// way is drawn first, and whichever is ruled out by its fewest bytes, the
+// shorter is taken, the changes where both are as long.
 TEST(Renderer, SpansOfChangesCostWhatTheWholeFrameCostsAndNeverMoreThanARedraw) {
   const TerminalCapabilities capabilities = xtermCapabilities();
+  TerminalCapabilities withoutClear = capabilities;
+  withoutClear.clearScreen.clear();
   for (unsigned seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
@@ -207,10 +212,14 @@ TEST(Renderer, SpansOfChangesCostWhatTheWholeFrameCostsAndNeverMoreThanARedraw) 
       }
       TerminalOutputState nothingKnown;
       const std::size_t redraw = render(next, nothingKnown, capabilities).size();
+      // The changes alone, from the same state.
+      TerminalOutputState changesAlone = listed;
+      const std::string changes = render(next, changesAlone, withoutClear);
       std::string bytes;
       renderChanges(next, spans, listed, capabilities, bytes);
       EXPECT_EQ(pty::visible(bytes), pty::visible(render(next, whole, capabilities)));
       EXPECT_LE(bytes.size(), redraw);
+      EXPECT_TRUE(bytes == changes || bytes.size() < changes.size()) << pty::visible(bytes);
       before = next;
     }
   }
