@@ -2,13 +2,6 @@
 
 namespace tarnwick {
 
-// The numbers are never negative (the console checks them): taken as unsigned,
-// mod 16 and mod 8 are a mask rather than a division.
-Cell shownCell(std::uint8_t code, int foreground, int background) {
-  return Cell{code, static_cast<std::uint8_t>(static_cast<unsigned>(foreground) % 16),
-              static_cast<std::uint8_t>(static_cast<unsigned>(background) % 8), foreground >= 16};
-}
-
 Cell Screen::blank() const {
   return shownCell(' ', foreground, background);
 }

@@ -58,7 +58,9 @@ struct Screen {
   const Cell& at(int cellRow, int cellColumn) const { return cells[index(cellRow, cellColumn)]; }
   // The row's 80 cells, to read.
   const Cell* rowCells(int cellRow) const { return &cells[index(cellRow, 1)]; }
-  void markWritten(int cellRow) {
+  // Inlined wherever it is called (every print marks a row): at -Os the
+  // compiler would rather call it, at twice its cost.
+  [[gnu::always_inline]] void markWritten(int cellRow) {
     writtenRows |= rowBit(cellRow);
     uniformRows &= ~rowBit(cellRow);
   }
@@ -83,7 +85,13 @@ struct Screen {
 };
 
 // The colour rule: a cell written in the current colours shows foreground
-// (number mod 16), blinking for 16 to 31, on background (number mod 8).
-Cell shownCell(std::uint8_t code, int foreground, int background);
+// (number mod 16), blinking for 16 to 31, on background (number mod 8). The
+// numbers are never negative (the console checks them): taken as unsigned,
+// mod 16 and mod 8 are masks. Inlined where it is called, as every print
+// takes the look of its cells from it.
+[[gnu::always_inline]] inline Cell shownCell(std::uint8_t code, int foreground, int background) {
+  return Cell{code, static_cast<std::uint8_t>(static_cast<unsigned>(foreground) % 16),
+              static_cast<std::uint8_t>(static_cast<unsigned>(background) % 8), foreground >= 16};
+}
 
 }  // namespace tarnwick

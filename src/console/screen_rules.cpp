@@ -342,12 +342,42 @@ int printCodes(Screen& screen, std::string_view text) {
 }
 
 int printText(Screen& screen, std::string_view text) {
+  const int column = screen.column;
+  if (!text.empty() &&
+      text.size() <= static_cast<std::size_t>(Screen::kPendingWrapColumn - column)) {
+    // The common text: it fits in the cells left on the cursor's row (no wrap
+    // pending), so no line end comes first; its glyphs are written at once,
+    // and whatever follows them goes on as below.
+    const Written written =
+        writeGlyphs(rowStart(screen, screen.row) + (column - 1),
+                    reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                    shownCell(' ', screen.foreground, screen.background));
+    if (written.count == 0)
+      return printCodes(screen, text);
+    screen.markWritten(screen.row);
+    if (written.oneCode && written.count == static_cast<std::size_t>(kLastColumn))
+      screen.uniformRows |= Screen::rowBit(screen.row);
+    screen.column = column + static_cast<int>(written.count);
+    return written.count == text.size() ? 0 : printCodes(screen, text.substr(written.count));
+  }
   if (needsLineEndFirst(screen, text.size()))
     lineEnd(screen);
   return printCodes(screen, text);
 }
 
 int printRun(Screen& screen, std::uint8_t code, std::size_t count) {
+  const int column = screen.column;
+  if (count > 0 && count <= static_cast<std::size_t>(Screen::kPendingWrapColumn - column) &&
+      !actsInsteadOfWritten(code)) {
+    // The common run: it fits in the cells left on the cursor's row.
+    fillCells(rowStart(screen, screen.row) + (column - 1), count,
+              shownCell(code, screen.foreground, screen.background));
+    screen.markWritten(screen.row);
+    if (count == static_cast<std::size_t>(kLastColumn))
+      screen.uniformRows |= Screen::rowBit(screen.row);
+    screen.column = column + static_cast<int>(count);
+    return 0;
+  }
   if (needsLineEndFirst(screen, count))
     lineEnd(screen);
   if (actsInsteadOfWritten(code)) {

@@ -504,8 +504,9 @@ TEST(PrintTextTest, RandomTextsPrintAsTheirCodesOneByOne) {
   }
 }
 
-// A run prints as the text of its copies would: the same screen, beeps and
-// written rows, from every start place, for glyphs and for codes that act.
+// A run prints as the text of its copies would, printed code by code: the
+// same screen, beeps and written rows, from every start place, for glyphs and
+// for codes that act.
 TEST(PrintRunTest, PrintsAsTheTextOfItsCopies) {
   const std::uint8_t codes[] = {' ', 'x', 0xcd, 0x01, 0x00, 7, 9, 10, 13, 28, 29, 31};
   const std::size_t counts[] = {0, 1, 2, 6, 11, 19, 76, 79, 80, 81, 160, 200};
@@ -519,7 +520,7 @@ TEST(PrintRunTest, PrintsAsTheTextOfItsCopies) {
         run.writtenRows = 0;
         text.writtenRows = 0;
         EXPECT_EQ(rules::printRun(run, code, count),
-                  rules::printText(text, std::string(count, static_cast<char>(code))));
+                  printedCodeByCode(text, std::string(count, static_cast<char>(code))));
         EXPECT_EQ(run, text);
         EXPECT_EQ(run.writtenRows, text.writtenRows);
       }
