@@ -45,13 +45,11 @@ const PenTable& pensAt(ColourDepth depth) {
   return tables[static_cast<std::size_t>(depth)];
 }
 
-bool sameCell(const Cell& a, const Cell& b) {
+std::uint32_t cellBits(const Cell& cell) {
   static_assert(sizeof(Cell) == sizeof(std::uint32_t));
-  std::uint32_t first;
-  std::uint32_t second;
-  std::memcpy(&first, &a, sizeof first);
-  std::memcpy(&second, &b, sizeof second);
-  return first == second;
+  std::uint32_t bits;
+  std::memcpy(&bits, &cell, sizeof bits);
+  return bits;
 }
 
 const std::array<char32_t, 256>& glyphTable() {
@@ -68,18 +66,27 @@ const std::array<char32_t, 256>& glyphTable() {
 void composeCells(TerminalFrame& frame, const ScreenPlacement& placement, const Screen& screen,
                   int row, int first, int end, const PenTable& pens) {
   const std::array<char32_t, 256>& glyphs = glyphTable();
-  const Cell* from = screen.rowCells(row);
-  TerminalCell* to = &frame.at(placement.top + row - 1, placement.left);
-  // A cell like the one before it (most are: screens are runs of cells) is
-  // copied from it; the others are looked up. Cells go as their bytes, not
-  // member by member.
-  for (int column = first - 1; column < end - 1; ++column) {
-    if (column > first - 1 && sameCell(from[column], from[column - 1])) {
-      std::memcpy(&to[column], &to[column - 1], sizeof(TerminalCell));
-      continue;
+  const Cell* from = screen.rowCells(row) + (first - 1);
+  TerminalCell* to = &frame.at(placement.top + row - 1, placement.left + first - 1);
+  TerminalCell* const stop = to + (end - first);
+  if (to == stop)
+    return;
+  // A cell like the one before it (most are: screens are runs of cells)
+  // takes the glyph and the pen composed last, held as numbers; the others
+  // are looked up.
+  std::uint32_t composed = ~cellBits(*from);
+  char32_t glyph = U' ';
+  std::uint64_t pen = 0;
+  static_assert(sizeof(TerminalPen) == sizeof pen);
+  for (; to != stop; ++to, ++from) {
+    const std::uint32_t bits = cellBits(*from);
+    if (bits != composed) {
+      composed = bits;
+      glyph = glyphs[from->code];
+      std::memcpy(&pen, &pens[lookIndex(*from)], sizeof pen);
     }
-    to[column].glyph = glyphs[from[column].code];
-    std::memcpy(&to[column].pen, &pens[lookIndex(from[column])], sizeof(TerminalPen));
+    to->glyph = glyph;
+    std::memcpy(static_cast<void*>(&to->pen), &pen, sizeof pen);
   }
 }
 

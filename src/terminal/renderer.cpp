@@ -564,24 +564,27 @@ class FrameDrawing {
 // terminal's own blank when there is none.
 TerminalPen commonErasablePen(const TerminalFrame& frame,
                               const TerminalCapabilities& capabilities) {
-  std::vector<std::pair<TerminalPen, int>> counts;
-  // Runs of cells share a pen: the pen counted last is tried first.
-  std::size_t last = 0;
-  for (const TerminalCell& cell : frame.cells) {
-    if (!erasable(cell, capabilities))
-      continue;
-    if (last < counts.size() && samePen(counts[last].first, cell.pen)) {
-      ++counts[last].second;
+  std::vector<std::pair<TerminalPen, std::size_t>> counts;
+  // Counted run by run: most cells are like the one before them.
+  const TerminalCell* cell = frame.cells.data();
+  const TerminalCell* const end = cell + frame.cells.size();
+  while (cell != end) {
+    if (!erasable(*cell, capabilities)) {
+      ++cell;
       continue;
     }
+    const TerminalCell* runEnd = cell + 1;
+    while (runEnd != end && sameCell(*runEnd, *cell))
+      ++runEnd;
     const auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) {
-      return samePen(entry.first, cell.pen);
+      return samePen(entry.first, cell->pen);
     });
-    last = static_cast<std::size_t>(found - counts.begin());
+    const auto length = static_cast<std::size_t>(runEnd - cell);
     if (found == counts.end())
-      counts.emplace_back(cell.pen, 1);
+      counts.emplace_back(cell->pen, length);
     else
-      ++found->second;
+      found->second += length;
+    cell = runEnd;
   }
   const auto most =
       std::max_element(counts.begin(), counts.end(),
