@@ -67,8 +67,14 @@ int lastDifferenceFrom(const Cell* a, const Cell* b, int first) {
   return lastDifference(a, b);
 }
 
-// Copies cells: a few, most often, cell by cell without a call.
+// Copies cells: a few, most often, cell by cell without a call; many at
+// once.
 void copyCells(Cell* to, const Cell* from, int count) {
+  constexpr int kFew = 8;
+  if (count > kFew) {
+    std::memcpy(to, from, sizeof(Cell) * static_cast<std::size_t>(count));
+    return;
+  }
   for (int i = 0; i < count; ++i)
     to[i] = from[i];
 }
