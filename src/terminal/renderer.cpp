@@ -222,6 +222,10 @@ class FrameDrawing {
       return;
     }
     drawChanges(pencil, row, before, span.first, *eraseFrom);
+    if (writingNoLonger(row, before, *eraseFrom, span.end)) {
+      drawChanges(pencil, row, before, *eraseFrom, span.end);
+      return;
+    }
     Pencil erased{std::move(scratch_), pencil.pen, pencil.cursor};
     erased.bytes.clear();
     moveTo(erased, {row, *eraseFrom});
@@ -237,6 +241,22 @@ class FrameDrawing {
       pencil.cursor = erased.cursor;
     }
     scratch_ = std::move(erased.bytes);
+  }
+
+  // Whether writing the cells from the first change in the blank run is sure
+  // to take no more bytes than erasing them: a few blanks, each changed, one
+  // byte each, after the very move and pen the erase needs too.
+  bool writingNoLonger(int row, const CellsBefore& before, int from, int end) const {
+    if (static_cast<std::size_t>(end - from) > capabilities_.clearToLineEnd.size() ||
+        (capabilities_.lastCellScrolls && row == next_.rows - 1 && end == next_.columns))
+      return false;
+    const TerminalCell* next = &next_.at(row, 0);
+    const TerminalCell* rowBefore = before.row(row);
+    for (int column = from; column < end; ++column) {
+      if (!before.differ(rowBefore, column, next[column]))
+        return false;
+    }
+    return true;
   }
 
   // The span narrowed to its first and last changed cells; empty when none
