@@ -328,9 +328,13 @@ class FrameDrawing {
     }
   }
 
-  void usePen(Pencil& pencil, const TerminalPen& pen) const {
-    if (pencil.pen && samePen(*pencil.pen, pen))
-      return;
+  // The pen is most often set already: that test is kept inline.
+  [[gnu::always_inline]] void usePen(Pencil& pencil, const TerminalPen& pen) const {
+    if (!pencil.pen || !samePen(*pencil.pen, pen))
+      changePen(pencil, pen);
+  }
+
+  void changePen(Pencil& pencil, const TerminalPen& pen) const {
     if (capabilities_.combinedAttributes) {
       ByteWriter& bytes = pencil.bytes;
       bytes.commit(writeCombinedPenText(bytes.room(kMostCombinedPenBytes), pencil.pen, pen));
@@ -778,10 +782,19 @@ void drawShortest(const TerminalFrame& next, const RowSpans& spans, TerminalOutp
   state.room = best->bytes.release();
 }
 
+// Most spans are a few cells: copied cell by cell without a call.
 void copySpans(const TerminalFrame& from, const RowSpans& spans, TerminalFrame& to) {
+  constexpr int kFew = 8;
   for (const RowSpan& span : spans) {
-    const TerminalCell* start = &from.at(span.row, 0);
-    std::copy(start + span.first, start + span.end, &to.at(span.row, span.first));
+    const TerminalCell* start = &from.at(span.row, span.first);
+    TerminalCell* target = &to.at(span.row, span.first);
+    const int count = span.end - span.first;
+    if (count > kFew) {
+      std::copy(start, start + count, target);
+      continue;
+    }
+    for (int i = 0; i < count; ++i)
+      target[i] = start[i];
   }
   to.cursor = from.cursor;
 }
