@@ -52,8 +52,11 @@ std::uint32_t cellBits(const Cell& cell) {
   return bits;
 }
 
-const std::array<char32_t, 256>& glyphTable() {
-  static const std::array<char32_t, 256> glyphs = [] {
+// The glyph of every cell code.
+using GlyphTable = std::array<char32_t, 256>;
+
+const GlyphTable& glyphTable() {
+  static const GlyphTable glyphs = [] {
     std::array<char32_t, 256> all{};
     for (std::size_t code = 0; code < all.size(); ++code)
       all[code] = glyphOf(static_cast<std::uint8_t>(code));
@@ -64,8 +67,7 @@ const std::array<char32_t, 256>& glyphTable() {
 
 // Composes the cells of a screen row in columns first to end - 1 (from 1).
 void composeCells(TerminalFrame& frame, const ScreenPlacement& placement, const Screen& screen,
-                  int row, int first, int end, const PenTable& pens) {
-  const std::array<char32_t, 256>& glyphs = glyphTable();
+                  int row, int first, int end, const PenTable& pens, const GlyphTable& glyphs) {
   const Cell* from = screen.rowCells(row) + (first - 1);
   TerminalCell* to = &frame.at(placement.top + row - 1, placement.left + first - 1);
   TerminalCell* const stop = to + (end - first);
@@ -125,8 +127,9 @@ TerminalFrame composeFrame(const Screen& screen, int rows, int columns, ColourDe
   const TerminalCell border{U' ', penFor(kBorderForeground, screen.border, false, depth)};
   std::fill(frame.cells.begin(), frame.cells.end(), border);
   const PenTable& pens = pensAt(depth);
+  const GlyphTable& glyphs = glyphTable();
   for (int row = 1; row <= Screen::kRows; ++row)
-    composeCells(frame, placement, screen, row, 1, Screen::kColumns + 1, pens);
+    composeCells(frame, placement, screen, row, 1, Screen::kColumns + 1, pens, glyphs);
   frame.cursor = cursorPosition(placement, screen.row, screen.column);
   return frame;
 }
@@ -135,8 +138,9 @@ void recomposeSpans(TerminalFrame& frame, const Screen& screen, const ScreenSpan
                     ColourDepth depth, RowSpans& covered) {
   const ScreenPlacement placement = placeScreen(frame.rows, frame.columns);
   const PenTable& pens = pensAt(depth);
+  const GlyphTable& glyphs = glyphTable();
   for (const ScreenSpan& span : spans) {
-    composeCells(frame, placement, screen, span.row, span.first, span.end, pens);
+    composeCells(frame, placement, screen, span.row, span.first, span.end, pens, glyphs);
     covered.push_back({placement.top + span.row - 1, placement.left + span.first - 1,
                        placement.left + span.end - 1});
   }
