@@ -69,23 +69,43 @@ void Console::setColours(int foreground, std::optional<int> background, std::opt
   screen_.border = border.value_or(screen_.border);
 }
 
+// The common text or run fits on the cursor's row and holds no code that
+// acts: the console's rules write it in one call, and only the others are
+// printed by the general rules (kept out of line, so that the common print
+// saves no registers for them).
 void Console::printText(std::string_view text) {
-  beep(rules::printText(screen_, text));
+  if (!rules::printFittingText(screen_, text))
+    printGenerally(text, false);
 }
 
 void Console::printLine(std::string_view text) {
-  printText(text);
-  rules::lineEnd(screen_);
+  if (!rules::printFittingLine(screen_, text))
+    printGenerally(text, true);
 }
 
 void Console::printText(Run run) {
-  beep(rules::printRun(screen_, static_cast<std::uint8_t>(run.code),
-                       static_cast<std::size_t>(std::max(run.count, 0))));
+  const auto count = static_cast<std::size_t>(std::max(run.count, 0));
+  if (!rules::printFittingRun(screen_, static_cast<std::uint8_t>(run.code), count))
+    printGenerally(run, false);
 }
 
 void Console::printLine(Run run) {
-  printText(run);
-  rules::lineEnd(screen_);
+  const auto count = static_cast<std::size_t>(std::max(run.count, 0));
+  if (!rules::printFittingLine(screen_, static_cast<std::uint8_t>(run.code), count))
+    printGenerally(run, true);
+}
+
+void Console::printGenerally(std::string_view text, bool endsLine) {
+  beep(rules::printText(screen_, text));
+  if (endsLine)
+    rules::lineEnd(screen_);
+}
+
+void Console::printGenerally(Run run, bool endsLine) {
+  beep(rules::printRun(screen_, static_cast<std::uint8_t>(run.code),
+                       static_cast<std::size_t>(std::max(run.count, 0))));
+  if (endsLine)
+    rules::lineEnd(screen_);
 }
 
 int Console::cursorRow() const {

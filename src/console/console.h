@@ -86,6 +86,10 @@ class Console {
   Screen& screen() { return screen_; }
 
  private:
+  // A text or run that is not the common one, by the general rules, then the
+  // line end when endsLine.
+  [[gnu::noinline]] void printGenerally(std::string_view text, bool endsLine);
+  [[gnu::noinline]] void printGenerally(Run run, bool endsLine);
   void writePrompt(std::string_view prompt, bool questionMark);
   // One line typed from an empty start, up to and including ENTER.
   std::string typeLine();

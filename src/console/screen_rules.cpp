@@ -8,6 +8,10 @@
 #include <cwchar>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarnwick::rules {
 
 namespace {
@@ -35,11 +39,15 @@ std::uint32_t firstCellBits(const Screen& screen, int row) {
   return bits;
 }
 
-// Both rows hold one and the same cell in every column.
-bool sameUniformRows(const Screen& screen, int row, int below) {
-  constexpr RowSet kBoth = 3;
-  return ((screen.uniformRows >> (row - 1)) & kBoth) == kBoth &&
-         firstCellBits(screen, row) == firstCellBits(screen, below);
+// The rows from row 1 on that are uniform and hold the same cell as the
+// uniform row below them (none past row 23): they scroll without a copy.
+int leadingRowsLikeTheirNext(const Screen& screen) {
+  const RowSet withUniformNext = screen.uniformRows & (screen.uniformRows >> 1);
+  const int candidates = std::min(std::countr_one(withUniformNext), kBottomScrollRow - 1);
+  int rows = 0;
+  while (rows < candidates && firstCellBits(screen, rows + 1) == firstCellBits(screen, rows + 2))
+    ++rows;
+  return rows;
 }
 
 // Rows 1 to 23 take the cells of the rows below them, row 24 becomes blank.
@@ -48,9 +56,7 @@ bool sameUniformRows(const Screen& screen, int row, int below) {
 // a backdrop scrolls without copying a row); a row 24 that is blank already
 // is not filled again. Rows 1 to 24 are marked written all the same.
 void scrollUp(Screen& screen) {
-  int firstCopied = 1;
-  while (firstCopied < kBottomScrollRow && sameUniformRows(screen, firstCopied, firstCopied + 1))
-    ++firstCopied;
+  const int firstCopied = 1 + leadingRowsLikeTheirNext(screen);
   std::copy(rowStart(screen, firstCopied + 1), rowStart(screen, kBottomScrollRow + 1),
             rowStart(screen, firstCopied));
   constexpr RowSet kRowsAboveBottom = Screen::rowBit(kBottomScrollRow) - 1;
@@ -59,17 +65,11 @@ void scrollUp(Screen& screen) {
       ((screen.uniformRows >> 1) & kRowsAboveBottom) | (screen.uniformRows & kBottomRows);
   screen.writtenRows |= kRowsAboveBottom;
   if (isUniform(screen, kBottomScrollRow) &&
-      firstCellBits(screen, kBottomScrollRow) == std::bit_cast<std::uint32_t>(screen.blank()))
+      firstCellBits(screen, kBottomScrollRow) ==
+          std::bit_cast<std::uint32_t>(shownCell(' ', screen.foreground, screen.background)))
     screen.writtenRows |= Screen::rowBit(kBottomScrollRow);
   else
     clearRows(screen, kBottomScrollRow, kBottomScrollRow);
-}
-
-// The line end on rows 24 and 25: kept out of lineEnd, which is then small
-// enough for the compiler to put where it is called.
-[[gnu::noinline]] void scrollToBottomRow(Screen& screen) {
-  scrollUp(screen);
-  screen.row = kBottomScrollRow;
 }
 
 // Cursor moves act on the visible cursor: a pending wrap counts as column 80
@@ -228,6 +228,93 @@ bool isRun(const unsigned char* codes, std::size_t count) {
   return codes[0] == codes[count - 1] && std::memcmp(codes, codes + 1, count - 1) == 0;
 }
 
+#if defined(__SSE2__)
+// Sixteen codes at a time in the vector registers every x86-64 processor has:
+// a compare tells whether one of them is below 32 (where every code that acts
+// lies), and two unpacks widen them to the code bytes of sixteen cells.
+static_assert(std::endian::native == std::endian::little);
+using Codes = __m128i;
+
+Codes loadSixteen(const unsigned char* codes) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes));
+}
+
+bool hasCodeBelow32(Codes codes) {
+  const Codes atLeast32 = _mm_cmpeq_epi8(_mm_max_epu8(codes, _mm_set1_epi8(32)), codes);
+  return _mm_movemask_epi8(atLeast32) != 0xFFFF;
+}
+
+void writeSixteenCells(Cell* cells, Codes codes, Codes look) {
+  const Codes zero = _mm_setzero_si128();
+  const Codes low = _mm_unpacklo_epi8(codes, zero);
+  const Codes high = _mm_unpackhi_epi8(codes, zero);
+  auto* out = reinterpret_cast<__m128i*>(cells);
+  _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, zero), look));
+  _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, zero), look));
+  _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(high, zero), look));
+  _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(high, zero), look));
+}
+
+// As writeGlyphCells below, sixteen codes at a time while none of them is
+// below 32; where fewer than sixteen are left, the last sixteen are written
+// again with them.
+std::size_t writeWideGlyphCells(Cell* cells, const unsigned char* codes, std::size_t limit,
+                                CellBits bits) {
+  constexpr std::size_t kSixteen = 16;
+  const Codes look = _mm_set1_epi32(static_cast<int>(bits));
+  std::size_t count = 0;
+  for (; count + kSixteen <= limit; count += kSixteen) {
+    const Codes sixteen = loadSixteen(codes + count);
+    if (hasCodeBelow32(sixteen))
+      return count;
+    writeSixteenCells(cells + count, sixteen, look);
+  }
+  if (count < limit) {
+    const Codes last = loadSixteen(codes + limit - kSixteen);
+    if (hasCodeBelow32(last))
+      return count;
+    writeSixteenCells(cells + limit - kSixteen, last, look);
+  }
+  return limit;
+}
+
+[[gnu::always_inline]] inline void writeSixteenCopies(Cell* cells, Codes four) {
+  auto* out = reinterpret_cast<__m128i*>(cells);
+  _mm_storeu_si128(out, four);
+  _mm_storeu_si128(out + 1, four);
+  _mm_storeu_si128(out + 2, four);
+  _mm_storeu_si128(out + 3, four);
+}
+
+[[gnu::always_inline]] inline bool allSixteenAre(const unsigned char* codes, Codes code) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(loadSixteen(codes), code)) == 0xFFFF;
+}
+
+// When the count codes (sixteen at least) are all the code of the cell given,
+// count copies of it are written and true is returned. Sixteen codes are
+// compared, then their cells written, at a time, the last sixteen again with
+// the ones before them where count is not a multiple of sixteen; false
+// means a code differs, and the cells written hold codes the text has there.
+[[gnu::always_inline]] inline bool fillWideRun(Cell* cells, const unsigned char* codes,
+                                               std::size_t count, CellBits cell) {
+  constexpr std::size_t kSixteen = 16;
+  const Codes code = _mm_set1_epi8(static_cast<char>(cell >> kCodeShift));
+  const Codes four = _mm_set1_epi32(static_cast<int>(cell));
+  std::size_t at = 0;
+  for (; at + kSixteen <= count; at += kSixteen) {
+    if (!allSixteenAre(codes + at, code))
+      return false;
+    writeSixteenCopies(cells + at, four);
+  }
+  if (at < count) {
+    if (!allSixteenAre(codes + count - kSixteen, code))
+      return false;
+    writeSixteenCopies(cells + count - kSixteen, four);
+  }
+  return true;
+}
+#endif
+
 // Writes the cells of the longest stretch of codes from the first, at most
 // limit, in which no code acts, in the look; returns how many it wrote.
 // Eight codes at a time while none of them is below 32 (where every code
@@ -236,8 +323,12 @@ bool isRun(const unsigned char* codes, std::size_t count) {
 std::size_t writeGlyphCells(Cell* cells, const unsigned char* codes, std::size_t limit, Cell look) {
   look.code = 0;
   const CellBits bits = std::bit_cast<CellBits>(look);
-  constexpr auto kEight = std::make_index_sequence<kWord>();
   std::size_t count = 0;
+#if defined(__SSE2__)
+  if (limit >= 16)
+    count = writeWideGlyphCells(cells, codes, limit, bits);
+#endif
+  constexpr auto kEight = std::make_index_sequence<kWord>();
   for (; count + kWord <= limit && !hasCodeBelow32(loadWord(codes + count)); count += kWord)
     writeEightCells(cells + count, codes + count, bits, kEight);
   if (count < limit && limit - count < kWord && limit >= kWord &&
@@ -292,11 +383,119 @@ std::size_t writeGlyphRun(Screen& screen, std::string_view text) {
   return written.count;
 }
 
+// The common texts and runs: they fit in the cells left on the cursor's row,
+// and no code of theirs acts. Each of the four printFitting functions below
+// does all of its work in one function that calls no other (every helper is
+// inlined into it, as a screen is made of many such prints and their fixed
+// work, not their cells, is most of what they cost), and leaves to the
+// general rules whatever is not common. Lines that end on rows 24 and 25,
+// which scroll, are left to them too.
+
+// The line end of a common line, on rows 1 to 23.
+[[gnu::always_inline]] inline void nextRow(Screen& screen) {
+  screen.column = 1;
+  ++screen.row;
+}
+
+// True when count cells, at least one, are left on the cursor's row (none
+// while a wrap is pending): a count of 0 wraps round to the largest size.
+[[gnu::always_inline]] inline bool fitsOnRow(int column, std::size_t count) {
+  return count - 1 < static_cast<std::size_t>(Screen::kPendingWrapColumn - column);
+}
+
+// The look of the cells the current colours write, with no code in it.
+[[gnu::always_inline]] inline CellBits lookBits(const Screen& screen) {
+  return std::bit_cast<CellBits>(shownCell(0, screen.foreground, screen.background));
+}
+
+// The cursor's row is marked written, and uniform when the cells written
+// fill it from one code; the cursor moves past them.
+[[gnu::always_inline]] inline void markPrinted(Screen& screen, int column, std::size_t count,
+                                               bool oneCode) {
+  screen.markWritten(screen.row);
+  if (oneCode && count == static_cast<std::size_t>(kLastColumn))
+    screen.uniformRows |= Screen::rowBit(screen.row);
+  screen.column = column + static_cast<int>(count);
+}
+
+// count cells (at least one) of the look with the code in it.
+[[gnu::always_inline]] inline void fillFitting(Cell* cells, std::size_t count, CellBits bits) {
+#if defined(__SSE2__)
+  constexpr std::size_t kFour = 4;
+  constexpr std::size_t kSixteen = 16;
+  if (count < kFour) {
+    for (std::size_t i = 0; i < count; ++i)
+      std::memcpy(static_cast<void*>(cells + i), &bits, sizeof bits);
+    return;
+  }
+  const Codes four = _mm_set1_epi32(static_cast<int>(bits));
+  std::size_t at = 0;
+  for (; at + kSixteen <= count; at += kSixteen) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at + 4), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at + 8), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at + 12), four);
+  }
+  for (; at + kFour <= count; at += kFour)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at), four);
+  if (at < count)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + count - kFour), four);
+#else
+  fillCells(cells, count, std::bit_cast<Cell>(bits));
+#endif
+}
+
+// The cells of a text that fits (its size checked by the caller), written if
+// no code of it acts; false, with every cell written one the general rules
+// write the same, if one does.
+[[gnu::always_inline]] inline bool writeFitting(Screen& screen, int column, std::string_view text) {
+  const std::size_t size = text.size();
+  Cell* cells = rowStart(screen, screen.row) + (column - 1);
+  const auto* codes = reinterpret_cast<const unsigned char*>(text.data());
+  const CellBits bits = lookBits(screen);
+  bool oneCode = false;
+#if defined(__SSE2__)
+  constexpr std::size_t kShortText = 16;
+  constexpr std::size_t kShortestRow = kShortText + 2;
+  if (size < kShortText) {
+    // A corner, a label: code by code.
+    for (std::size_t i = 0; i < size; ++i) {
+      if (actsInsteadOfWritten(codes[i]))
+        return false;
+      writeCell(cells + i, bits, codes[i]);
+    }
+  } else if (codes[1] != codes[size - 2]) {
+    // A document's line: no run inside it.
+    if (writeWideGlyphCells(cells, codes, size, bits) != size)
+      return false;
+  } else {
+    // A box's side or a backdrop's row: one run between two edges.
+    const unsigned char first = codes[0];
+    const unsigned char inside = codes[1];
+    const unsigned char last = codes[size - 1];
+    if (size < kShortestRow || actsInsteadOfWritten(first) || actsInsteadOfWritten(inside) ||
+        actsInsteadOfWritten(last) ||
+        !fillWideRun(cells + 1, codes + 1, size - 2, bits | (CellBits{inside} << kCodeShift)))
+      return false;
+    writeCell(cells, bits, first);
+    writeCell(cells + size - 1, bits, last);
+    oneCode = first == inside && last == inside;
+  }
+#else
+  const Written written = writeGlyphs(cells, codes, size, std::bit_cast<Cell>(bits));
+  if (written.count != size)
+    return false;
+  oneCode = written.oneCode;
+#endif
+  markPrinted(screen, column, size, oneCode);
+  return true;
+}
+
 }  // namespace
 
-bool needsLineEndFirst(const Screen& screen, std::size_t length) {
-  const int cellsLeft = wrapPending(screen) ? 0 : Screen::kPendingWrapColumn - screen.column;
-  return length > 0 && length > static_cast<std::size_t>(cellsLeft) && screen.column != 1;
+[[gnu::noinline]] void scrollToBottomRow(Screen& screen) {
+  scrollUp(screen);
+  screen.row = kBottomScrollRow;
 }
 
 bool lineEnd(Screen& screen) {
@@ -307,6 +506,46 @@ bool lineEnd(Screen& screen) {
   }
   scrollToBottomRow(screen);
   return true;
+}
+
+bool printFittingText(Screen& screen, std::string_view text) {
+  const int column = screen.column;
+  return fitsOnRow(column, text.size()) && writeFitting(screen, column, text);
+}
+
+bool printFittingLine(Screen& screen, std::string_view text) {
+  const int column = screen.column;
+  if (!fitsOnRow(column, text.size()) || screen.row >= kBottomScrollRow ||
+      !writeFitting(screen, column, text))
+    return false;
+  nextRow(screen);
+  return true;
+}
+
+bool printFittingRun(Screen& screen, std::uint8_t code, std::size_t count) {
+  const int column = screen.column;
+  if (!fitsOnRow(column, count) || actsInsteadOfWritten(code))
+    return false;
+  fillFitting(rowStart(screen, screen.row) + (column - 1), count,
+              lookBits(screen) | (CellBits{code} << kCodeShift));
+  markPrinted(screen, column, count, true);
+  return true;
+}
+
+bool printFittingLine(Screen& screen, std::uint8_t code, std::size_t count) {
+  const int column = screen.column;
+  if (!fitsOnRow(column, count) || screen.row >= kBottomScrollRow || actsInsteadOfWritten(code))
+    return false;
+  fillFitting(rowStart(screen, screen.row) + (column - 1), count,
+              lookBits(screen) | (CellBits{code} << kCodeShift));
+  markPrinted(screen, column, count, true);
+  nextRow(screen);
+  return true;
+}
+
+bool needsLineEndFirst(const Screen& screen, std::size_t length) {
+  const int cellsLeft = wrapPending(screen) ? 0 : Screen::kPendingWrapColumn - screen.column;
+  return length > 0 && length > static_cast<std::size_t>(cellsLeft) && screen.column != 1;
 }
 
 void writeGlyph(Screen& screen, std::uint8_t code) {
@@ -342,42 +581,16 @@ int printCodes(Screen& screen, std::string_view text) {
 }
 
 int printText(Screen& screen, std::string_view text) {
-  const int column = screen.column;
-  if (!text.empty() &&
-      text.size() <= static_cast<std::size_t>(Screen::kPendingWrapColumn - column)) {
-    // The common text: it fits in the cells left on the cursor's row (no wrap
-    // pending), so no line end comes first; its glyphs are written at once,
-    // and whatever follows them goes on as below.
-    const Written written =
-        writeGlyphs(rowStart(screen, screen.row) + (column - 1),
-                    reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                    shownCell(' ', screen.foreground, screen.background));
-    if (written.count == 0)
-      return printCodes(screen, text);
-    screen.markWritten(screen.row);
-    if (written.oneCode && written.count == static_cast<std::size_t>(kLastColumn))
-      screen.uniformRows |= Screen::rowBit(screen.row);
-    screen.column = column + static_cast<int>(written.count);
-    return written.count == text.size() ? 0 : printCodes(screen, text.substr(written.count));
-  }
+  if (printFittingText(screen, text))
+    return 0;
   if (needsLineEndFirst(screen, text.size()))
     lineEnd(screen);
   return printCodes(screen, text);
 }
 
 int printRun(Screen& screen, std::uint8_t code, std::size_t count) {
-  const int column = screen.column;
-  if (count > 0 && count <= static_cast<std::size_t>(Screen::kPendingWrapColumn - column) &&
-      !actsInsteadOfWritten(code)) {
-    // The common run: it fits in the cells left on the cursor's row.
-    fillCells(rowStart(screen, screen.row) + (column - 1), count,
-              shownCell(code, screen.foreground, screen.background));
-    screen.markWritten(screen.row);
-    if (count == static_cast<std::size_t>(kLastColumn))
-      screen.uniformRows |= Screen::rowBit(screen.row);
-    screen.column = column + static_cast<int>(count);
+  if (printFittingRun(screen, code, count))
     return 0;
-  }
   if (needsLineEndFirst(screen, count))
     lineEnd(screen);
   if (actsInsteadOfWritten(code)) {

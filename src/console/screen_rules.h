@@ -30,6 +30,10 @@ inline constexpr std::uint8_t kCursorDown = 31;
 // and the cursor is not in column 1.
 bool needsLineEndFirst(const Screen& screen, std::size_t length);
 
+// The line end on rows 24 and 25: rows 1 to 24 scroll up, the new row 24 is
+// blank in the current colours and the cursor goes to row 24.
+void scrollToBottomRow(Screen& screen);
+
 // The cursor goes to column 1 of the next row; on rows 24 and 25 rows 1 to 24
 // scroll up instead, the new row 24 is blank in the current colours and the
 // cursor goes to (24, 1). A pending wrap is consumed, not added. Returns true
@@ -48,6 +52,22 @@ int printCode(Screen& screen, std::uint8_t code);
 // Every byte of the text in turn, by printCode, without the fit test; returns
 // the number of beeps.
 int printCodes(Screen& screen, std::string_view text);
+
+// The common text: one that fits in the cells left on the cursor's row (no
+// wrap pending) and holds no code that acts is written at once, and true is
+// returned. For every other text false is returned, and the text is then to
+// be printed by printText: cells written before a code that acts are ones
+// printText writes the same, and it marks their row written.
+bool printFittingText(Screen& screen, std::string_view text);
+
+// The same for a run of count copies of the code (see printRun).
+bool printFittingRun(Screen& screen, std::uint8_t code, std::size_t count);
+
+// As printFittingText and printFittingRun, the line end following: a screen's
+// common line in one call. A line on row 24 or 25, whose end scrolls, is left
+// to the general rules too (false).
+bool printFittingLine(Screen& screen, std::string_view text);
+bool printFittingLine(Screen& screen, std::uint8_t code, std::size_t count);
 
 // The fit test, then every byte of the text; returns the number of beeps.
 int printText(Screen& screen, std::string_view text);

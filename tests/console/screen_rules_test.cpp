@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -425,6 +426,17 @@ int printedCodeByCode(Screen& screen, std::string_view text) {
   return beeps;
 }
 
+// Every row the screen knows to be uniform holds one cell in all 80 columns.
+void expectUniformRowsUniform(const Screen& screen) {
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if ((screen.uniformRows & Screen::rowBit(row)) == 0)
+      continue;
+    const Cell* cells = screen.rowCells(row);
+    EXPECT_EQ(std::count(cells, cells + Screen::kColumns, cells[0]), Screen::kColumns)
+        << "row " << row << " is not uniform";
+  }
+}
+
 void expectPrintedAsCodeByCode(const Screen& start, std::string_view text) {
   Screen stretches = start;
   Screen codeByCode = start;
@@ -434,6 +446,21 @@ void expectPrintedAsCodeByCode(const Screen& start, std::string_view text) {
   EXPECT_EQ(beeps, printedCodeByCode(codeByCode, text));
   EXPECT_EQ(stretches, codeByCode);
   EXPECT_EQ(stretches.writtenRows, codeByCode.writtenRows);
+
+  // As a line: the common line in one call, any other by printText and the
+  // line end, as the console prints it.
+  Screen line = start;
+  line.writtenRows = 0;
+  int lineBeeps = 0;
+  if (!rules::printFittingLine(line, text)) {
+    lineBeeps = rules::printText(line, text);
+    rules::lineEnd(line);
+  }
+  rules::lineEnd(codeByCode);
+  EXPECT_EQ(lineBeeps, beeps);
+  EXPECT_EQ(line, codeByCode);
+  EXPECT_EQ(line.writtenRows, codeByCode.writtenRows);
+  expectUniformRowsUniform(line);
 }
 
 std::vector<Screen> startScreens() {
@@ -472,6 +499,14 @@ TEST(PrintTextTest, TextsPrintAsTheirCodesOneByOne) {
       "before a clear\x0c after it",
       "\x07\x07\x07",
       std::string(1, '\xff') + "\x80\xc9\xbb\xc8\xbc\xfe" + filled('\xdb', 33),
+      "Line 12 of a generated\tdocument, a tab in its second sixteen",
+      std::string(box).replace(40, 1, "\x07"),
+      std::string(box).replace(70, 1, "\x1e"),
+      std::string("\x0d").append(filled(' ', 78)) + "x",
+      "abcdefghijklmnob",
+      "abcdefghijklmnobq",
+      "abcdefghijklmn\x0abq",
+      "short\x1d",
   };
   for (const Screen& start : startScreens()) {
     for (const std::string& text : texts) {
@@ -519,10 +554,25 @@ TEST(PrintRunTest, PrintsAsTheTextOfItsCopies) {
         Screen text = start;
         run.writtenRows = 0;
         text.writtenRows = 0;
-        EXPECT_EQ(rules::printRun(run, code, count),
-                  printedCodeByCode(text, std::string(count, static_cast<char>(code))));
+        const int beeps = printedCodeByCode(text, std::string(count, static_cast<char>(code)));
+        EXPECT_EQ(rules::printRun(run, code, count), beeps);
         EXPECT_EQ(run, text);
         EXPECT_EQ(run.writtenRows, text.writtenRows);
+        expectUniformRowsUniform(run);
+
+        // As a line, as the console prints it.
+        Screen line = start;
+        line.writtenRows = 0;
+        int lineBeeps = 0;
+        if (!rules::printFittingLine(line, code, count)) {
+          lineBeeps = rules::printRun(line, code, count);
+          rules::lineEnd(line);
+        }
+        rules::lineEnd(text);
+        EXPECT_EQ(lineBeeps, beeps);
+        EXPECT_EQ(line, text);
+        EXPECT_EQ(line.writtenRows, text.writtenRows);
+        expectUniformRowsUniform(line);
       }
     }
   }
