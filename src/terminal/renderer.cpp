@@ -304,18 +304,23 @@ class FrameDrawing {
     const TerminalCell* rowBefore = before.row(row);
     int column = first;
     while (column < end && pencil.bytes.size() < giveUpAt) {
-      if (!before.differ(rowBefore, column, next[column])) {
-        ++column;
-        continue;
+      // Cells the same as before are passed in a loop of their own: no byte
+      // is written meanwhile.
+      if (rowBefore != nullptr) {
+        while (column < end && sameCell(rowBefore[column], next[column]))
+          ++column;
+        if (column == end)
+          break;
       }
       const TerminalPen& pen = next[column].pen;
       // A run that takes the bytes past giveUpAt (each cell takes a byte at
       // least, but for the last cell, which may be left) is cut there.
       const std::size_t room = giveUpAt - std::min(giveUpAt, pencil.bytes.size());
+      const int runLimit =
+          room < static_cast<std::size_t>(end - column) ? column + static_cast<int>(room) + 1 : end;
       int runEnd = column + 1;
-      while (runEnd < end && samePen(next[runEnd].pen, pen) &&
-             before.differ(rowBefore, runEnd, next[runEnd]) &&
-             static_cast<std::size_t>(runEnd - column) <= room)
+      while (runEnd < runLimit && samePen(next[runEnd].pen, pen) &&
+             before.differ(rowBefore, runEnd, next[runEnd]))
         ++runEnd;
       if (isLastCell(row, column) && capabilities_.lastCellScrolls) {
         putLastCell(pencil);
