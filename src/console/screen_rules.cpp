@@ -235,16 +235,16 @@ bool isRun(const unsigned char* codes, std::size_t count) {
 static_assert(std::endian::native == std::endian::little);
 using Codes = __m128i;
 
-Codes loadSixteen(const unsigned char* codes) {
+[[gnu::always_inline]] inline Codes loadSixteen(const unsigned char* codes) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes));
 }
 
-bool hasCodeBelow32(Codes codes) {
+[[gnu::always_inline]] inline bool hasCodeBelow32(Codes codes) {
   const Codes atLeast32 = _mm_cmpeq_epi8(_mm_max_epu8(codes, _mm_set1_epi8(32)), codes);
   return _mm_movemask_epi8(atLeast32) != 0xFFFF;
 }
 
-void writeSixteenCells(Cell* cells, Codes codes, Codes look) {
+[[gnu::always_inline]] inline void writeSixteenCells(Cell* cells, Codes codes, Codes look) {
   const Codes zero = _mm_setzero_si128();
   const Codes low = _mm_unpacklo_epi8(codes, zero);
   const Codes high = _mm_unpackhi_epi8(codes, zero);
@@ -258,8 +258,9 @@ void writeSixteenCells(Cell* cells, Codes codes, Codes look) {
 // As writeGlyphCells below, sixteen codes at a time while none of them is
 // below 32; where fewer than sixteen are left, the last sixteen are written
 // again with them.
-std::size_t writeWideGlyphCells(Cell* cells, const unsigned char* codes, std::size_t limit,
-                                CellBits bits) {
+[[gnu::always_inline]] inline std::size_t writeWideGlyphCells(Cell* cells,
+                                                              const unsigned char* codes,
+                                                              std::size_t limit, CellBits bits) {
   constexpr std::size_t kSixteen = 16;
   const Codes look = _mm_set1_epi32(static_cast<int>(bits));
   std::size_t count = 0;
@@ -286,31 +287,24 @@ std::size_t writeWideGlyphCells(Cell* cells, const unsigned char* codes, std::si
   _mm_storeu_si128(out + 3, four);
 }
 
-[[gnu::always_inline]] inline bool allSixteenAre(const unsigned char* codes, Codes code) {
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(loadSixteen(codes), code)) == 0xFFFF;
-}
-
 // When the count codes (sixteen at least) are all the code of the cell given,
-// count copies of it are written and true is returned. Sixteen codes are
-// compared, then their cells written, at a time, the last sixteen again with
-// the ones before them where count is not a multiple of sixteen; false
-// means a code differs, and the cells written hold codes the text has there.
+// count copies of it are written and true is returned; otherwise nothing is
+// written. The codes are compared sixteen at a time (the last sixteen again
+// with the ones before them where count is not a multiple of sixteen), then
+// the cells written sixteen at a time likewise.
 [[gnu::always_inline]] inline bool fillWideRun(Cell* cells, const unsigned char* codes,
                                                std::size_t count, CellBits cell) {
   constexpr std::size_t kSixteen = 16;
   const Codes code = _mm_set1_epi8(static_cast<char>(cell >> kCodeShift));
+  Codes same = _mm_cmpeq_epi8(loadSixteen(codes + count - kSixteen), code);
+  for (std::size_t at = 0; at + kSixteen < count; at += kSixteen)
+    same = _mm_and_si128(same, _mm_cmpeq_epi8(loadSixteen(codes + at), code));
+  if (_mm_movemask_epi8(same) != 0xFFFF)
+    return false;
   const Codes four = _mm_set1_epi32(static_cast<int>(cell));
-  std::size_t at = 0;
-  for (; at + kSixteen <= count; at += kSixteen) {
-    if (!allSixteenAre(codes + at, code))
-      return false;
+  for (std::size_t at = 0; at + kSixteen < count; at += kSixteen)
     writeSixteenCopies(cells + at, four);
-  }
-  if (at < count) {
-    if (!allSixteenAre(codes + count - kSixteen, code))
-      return false;
-    writeSixteenCopies(cells + count - kSixteen, four);
-  }
+  writeSixteenCopies(cells + count - kSixteen, four);
   return true;
 }
 #endif
@@ -385,16 +379,18 @@ std::size_t writeGlyphRun(Screen& screen, std::string_view text) {
 
 // The common texts and runs: they fit in the cells left on the cursor's row,
 // and no code of theirs acts. Each of the four printFitting functions below
-// does all of its work in one function that calls no other (every helper is
-// inlined into it, as a screen is made of many such prints and their fixed
-// work, not their cells, is most of what they cost), and leaves to the
-// general rules whatever is not common. Lines that end on rows 24 and 25,
-// which scroll, are left to them too.
+// does all of its work in one function that calls no other but the scroll
+// (every helper is inlined into it, as a screen is made of many such prints
+// and their fixed work, not their cells, is most of what they cost), and
+// leaves to the general rules whatever is not common.
 
-// The line end of a common line, on rows 1 to 23.
-[[gnu::always_inline]] inline void nextRow(Screen& screen) {
+// The line end of a common line; on rows 24 and 25 it scrolls, out of line.
+[[gnu::always_inline]] inline void endFittingLine(Screen& screen) {
   screen.column = 1;
-  ++screen.row;
+  if (screen.row < kBottomScrollRow)
+    ++screen.row;
+  else
+    scrollToBottomRow(screen);
 }
 
 // True when count cells, at least one, are left on the cursor's row (none
@@ -515,10 +511,9 @@ bool printFittingText(Screen& screen, std::string_view text) {
 
 bool printFittingLine(Screen& screen, std::string_view text) {
   const int column = screen.column;
-  if (!fitsOnRow(column, text.size()) || screen.row >= kBottomScrollRow ||
-      !writeFitting(screen, column, text))
+  if (!fitsOnRow(column, text.size()) || !writeFitting(screen, column, text))
     return false;
-  nextRow(screen);
+  endFittingLine(screen);
   return true;
 }
 
@@ -534,12 +529,12 @@ bool printFittingRun(Screen& screen, std::uint8_t code, std::size_t count) {
 
 bool printFittingLine(Screen& screen, std::uint8_t code, std::size_t count) {
   const int column = screen.column;
-  if (!fitsOnRow(column, count) || screen.row >= kBottomScrollRow || actsInsteadOfWritten(code))
+  if (!fitsOnRow(column, count) || actsInsteadOfWritten(code))
     return false;
   fillFitting(rowStart(screen, screen.row) + (column - 1), count,
               lookBits(screen) | (CellBits{code} << kCodeShift));
   markPrinted(screen, column, count, true);
-  nextRow(screen);
+  endFittingLine(screen);
   return true;
 }
 

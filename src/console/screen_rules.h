@@ -64,8 +64,7 @@ bool printFittingText(Screen& screen, std::string_view text);
 bool printFittingRun(Screen& screen, std::uint8_t code, std::size_t count);
 
 // As printFittingText and printFittingRun, the line end following: a screen's
-// common line in one call. A line on row 24 or 25, whose end scrolls, is left
-// to the general rules too (false).
+// common line in one call.
 bool printFittingLine(Screen& screen, std::string_view text);
 bool printFittingLine(Screen& screen, std::uint8_t code, std::size_t count);
 
