@@ -287,6 +287,16 @@ using Codes = __m128i;
   _mm_storeu_si128(out + 3, four);
 }
 
+// count (sixteen at least) copies of the four cells' first, sixteen at a
+// time, the last sixteen again with the ones before them where count is not a
+// multiple of sixteen.
+[[gnu::always_inline]] inline void fillSixteens(Cell* cells, std::size_t count, Codes four) {
+  constexpr std::size_t kSixteen = 16;
+  for (std::size_t at = 0; at + kSixteen < count; at += kSixteen)
+    writeSixteenCopies(cells + at, four);
+  writeSixteenCopies(cells + count - kSixteen, four);
+}
+
 // When the count codes (sixteen at least) are all the code of the cell given,
 // count copies of it are written and true is returned; otherwise nothing is
 // written. The codes are compared sixteen at a time (the last sixteen again
@@ -301,10 +311,7 @@ using Codes = __m128i;
     same = _mm_and_si128(same, _mm_cmpeq_epi8(loadSixteen(codes + at), code));
   if (_mm_movemask_epi8(same) != 0xFFFF)
     return false;
-  const Codes four = _mm_set1_epi32(static_cast<int>(cell));
-  for (std::size_t at = 0; at + kSixteen < count; at += kSixteen)
-    writeSixteenCopies(cells + at, four);
-  writeSixteenCopies(cells + count - kSixteen, four);
+  fillSixteens(cells, count, _mm_set1_epi32(static_cast<int>(cell)));
   return true;
 }
 #endif
@@ -419,23 +426,19 @@ std::size_t writeGlyphRun(Screen& screen, std::string_view text) {
 #if defined(__SSE2__)
   constexpr std::size_t kFour = 4;
   constexpr std::size_t kSixteen = 16;
+  const Codes four = _mm_set1_epi32(static_cast<int>(bits));
+  if (count >= kSixteen) {
+    fillSixteens(cells, count, four);
+    return;
+  }
   if (count < kFour) {
     for (std::size_t i = 0; i < count; ++i)
       std::memcpy(static_cast<void*>(cells + i), &bits, sizeof bits);
     return;
   }
-  const Codes four = _mm_set1_epi32(static_cast<int>(bits));
-  std::size_t at = 0;
-  for (; at + kSixteen <= count; at += kSixteen) {
+  for (std::size_t at = 0; at + kFour < count; at += kFour)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at), four);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at + 4), four);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at + 8), four);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at + 12), four);
-  }
-  for (; at + kFour <= count; at += kFour)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at), four);
-  if (at < count)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + count - kFour), four);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + count - kFour), four);
 #else
   fillCells(cells, count, std::bit_cast<Cell>(bits));
 #endif
@@ -469,13 +472,14 @@ std::size_t writeGlyphRun(Screen& screen, std::string_view text) {
     const unsigned char first = codes[0];
     const unsigned char inside = codes[1];
     const unsigned char last = codes[size - 1];
-    if (size < kShortestRow || actsInsteadOfWritten(first) || actsInsteadOfWritten(inside) ||
-        actsInsteadOfWritten(last) ||
+    if (size < kShortestRow ||
+        (kActsInsteadOfWritten[first] | kActsInsteadOfWritten[inside] |
+         kActsInsteadOfWritten[last]) ||
         !fillWideRun(cells + 1, codes + 1, size - 2, bits | (CellBits{inside} << kCodeShift)))
       return false;
     writeCell(cells, bits, first);
     writeCell(cells + size - 1, bits, last);
-    oneCode = first == inside && last == inside;
+    oneCode = size == static_cast<std::size_t>(kLastColumn) && first == inside && last == inside;
   }
 #else
   const Written written = writeGlyphs(cells, codes, size, std::bit_cast<Cell>(bits));
