@@ -297,22 +297,17 @@ using Codes = __m128i;
   writeSixteenCopies(cells + count - kSixteen, four);
 }
 
-// When the count codes (sixteen at least) are all the code of the cell given,
-// count copies of it are written and true is returned; otherwise nothing is
-// written. The codes are compared sixteen at a time (the last sixteen again
-// with the ones before them where count is not a multiple of sixteen), then
-// the cells written sixteen at a time likewise.
-[[gnu::always_inline]] inline bool fillWideRun(Cell* cells, const unsigned char* codes,
-                                               std::size_t count, CellBits cell) {
+// True when the count codes (sixteen at least) are all the code given,
+// compared sixteen at a time (the last sixteen again with the ones before
+// them where count is not a multiple of sixteen).
+[[gnu::always_inline]] inline bool isWideRun(const unsigned char* codes, std::size_t count,
+                                             unsigned char code) {
   constexpr std::size_t kSixteen = 16;
-  const Codes code = _mm_set1_epi8(static_cast<char>(cell >> kCodeShift));
-  Codes same = _mm_cmpeq_epi8(loadSixteen(codes + count - kSixteen), code);
+  const Codes sixteen = _mm_set1_epi8(static_cast<char>(code));
+  Codes same = _mm_cmpeq_epi8(loadSixteen(codes + count - kSixteen), sixteen);
   for (std::size_t at = 0; at + kSixteen < count; at += kSixteen)
-    same = _mm_and_si128(same, _mm_cmpeq_epi8(loadSixteen(codes + at), code));
-  if (_mm_movemask_epi8(same) != 0xFFFF)
-    return false;
-  fillSixteens(cells, count, _mm_set1_epi32(static_cast<int>(cell)));
-  return true;
+    same = _mm_and_si128(same, _mm_cmpeq_epi8(loadSixteen(codes + at), sixteen));
+  return _mm_movemask_epi8(same) == 0xFFFF;
 }
 #endif
 
@@ -472,14 +467,14 @@ std::size_t writeGlyphRun(Screen& screen, std::string_view text) {
     const unsigned char first = codes[0];
     const unsigned char inside = codes[1];
     const unsigned char last = codes[size - 1];
-    if (size < kShortestRow ||
-        (kActsInsteadOfWritten[first] | kActsInsteadOfWritten[inside] |
-         kActsInsteadOfWritten[last]) ||
-        !fillWideRun(cells + 1, codes + 1, size - 2, bits | (CellBits{inside} << kCodeShift)))
+    if (size < kShortestRow || actsInsteadOfWritten(first) || actsInsteadOfWritten(inside) ||
+        actsInsteadOfWritten(last) || !isWideRun(codes + 1, size - 2, inside))
       return false;
     writeCell(cells, bits, first);
     writeCell(cells + size - 1, bits, last);
     oneCode = size == static_cast<std::size_t>(kLastColumn) && first == inside && last == inside;
+    fillSixteens(cells + 1, size - 2,
+                 _mm_set1_epi32(static_cast<int>(bits | (CellBits{inside} << kCodeShift))));
   }
 #else
   const Written written = writeGlyphs(cells, codes, size, std::bit_cast<Cell>(bits));
