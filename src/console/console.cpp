@@ -41,11 +41,8 @@ void Console::clearScreen() {
   rules::clearScreen(screen_);
 }
 
-void Console::moveCursor(int row, int column) {
-  requireInRange(row, 1, Screen::kRows);
-  requireInRange(column, 1, Screen::kColumns);
-  screen_.row = row;
-  screen_.column = column;
+void Console::failOutOfRange() {
+  failIllegalFunctionCall();
 }
 
 void Console::setColours(int foreground) {

@@ -36,8 +36,14 @@ class Console {
 
   // All 25 rows become spaces in the current colours; cursor (1, 1).
   void clearScreen();
-  // Row 1 to 25, column 1 to 80; a pending wrap is dropped.
-  void moveCursor(int row, int column);
+  // Row 1 to 25, column 1 to 80; a pending wrap is dropped. Inline, as a
+  // screen moves the cursor before nearly every row it prints.
+  void moveCursor(int row, int column) {
+    if (row < 1 || row > Screen::kRows || column < 1 || column > Screen::kColumns)
+      failOutOfRange();
+    screen_.row = row;
+    screen_.column = column;
+  }
   // Foreground 0-31, background 0-15, border 0-15; a left-out one keeps its
   // value. Out of range: "Illegal function call", nothing changed.
   void setColours(int foreground);
@@ -90,6 +96,8 @@ class Console {
   // line end when endsLine.
   [[gnu::noinline]] void printGenerally(std::string_view text, bool endsLine);
   [[gnu::noinline]] void printGenerally(Run run, bool endsLine);
+  // "Illegal function call".
+  [[noreturn]] static void failOutOfRange();
   void writePrompt(std::string_view prompt, bool questionMark);
   // One line typed from an empty start, up to and including ENTER.
   std::string typeLine();
