@@ -44,8 +44,14 @@ std::uint32_t firstCellBits(const Screen& screen, int row) {
 int leadingRowsLikeTheirNext(const Screen& screen) {
   const RowSet withUniformNext = screen.uniformRows & (screen.uniformRows >> 1);
   const int candidates = std::min(std::countr_one(withUniformNext), kBottomScrollRow - 1);
+  // Each row like its next is like row 1: rows are compared with it, two at a
+  // time.
+  const std::uint32_t first = firstCellBits(screen, 1);
   int rows = 0;
-  while (rows < candidates && firstCellBits(screen, rows + 1) == firstCellBits(screen, rows + 2))
+  while (rows + 2 <= candidates && firstCellBits(screen, rows + 2) == first &&
+         firstCellBits(screen, rows + 3) == first)
+    rows += 2;
+  if (rows < candidates && firstCellBits(screen, rows + 2) == first)
     ++rows;
   return rows;
 }
@@ -57,8 +63,9 @@ int leadingRowsLikeTheirNext(const Screen& screen) {
 // is not filled again. Rows 1 to 24 are marked written all the same.
 void scrollUp(Screen& screen) {
   const int firstCopied = 1 + leadingRowsLikeTheirNext(screen);
-  std::copy(rowStart(screen, firstCopied + 1), rowStart(screen, kBottomScrollRow + 1),
-            rowStart(screen, firstCopied));
+  if (firstCopied < kBottomScrollRow)
+    std::copy(rowStart(screen, firstCopied + 1), rowStart(screen, kBottomScrollRow + 1),
+              rowStart(screen, firstCopied));
   constexpr RowSet kRowsAboveBottom = Screen::rowBit(kBottomScrollRow) - 1;
   constexpr RowSet kBottomRows = Screen::kEveryRow & ~kRowsAboveBottom;
   screen.uniformRows =
