@@ -278,12 +278,15 @@ class FrameDrawing {
 
   // Where erasing to the line end would begin: the first changed cell of the
   // span in the blank run that ends the row. The run is looked for no further
-  // left than the span, where no cell changed.
+  // left than the span, where no cell changed. The span's last cell is a
+  // changed one: when it is unlike the row's last cell, the run starts after
+  // it and holds no change, which most spans (a few cells amid text) show at
+  // once.
   std::optional<int> firstChangeInBlankEnd(const RowSpan& span, const CellsBefore& before) const {
     const int last = next_.columns - 1;
     const TerminalCell* next = &next_.at(span.row, 0);
     if (span.first >= span.end || capabilities_.clearToLineEnd.empty() ||
-        !erasable(next[last], capabilities_))
+        !sameCell(next[span.end - 1], next[last]) || !erasable(next[last], capabilities_))
       return std::nullopt;
     int start = last;
     while (start > span.first && sameCell(next[start - 1], next[last]))
@@ -625,28 +628,52 @@ bool sameSize(const TerminalFrame& a, const TerminalFrame& b) {
   return a.rows == b.rows && a.columns == b.columns;
 }
 
+[[gnu::always_inline]] inline int solidBytesOf(const TerminalCell& cell,
+                                               const TerminalCapabilities& capabilities) {
+  return erasable(cell, capabilities) ? 0 : static_cast<int>(utf8Bytes(cell.glyph));
+}
+
 int solidBytesOfRow(const TerminalFrame& frame, int row, const TerminalCapabilities& capabilities) {
-  std::size_t solid = 0;
-  for (int column = 0; column < frame.columns; ++column) {
-    const TerminalCell& cell = frame.at(row, column);
-    solid += erasable(cell, capabilities) ? 0 : utf8Bytes(cell.glyph);
-  }
-  return static_cast<int>(solid);
+  int solid = 0;
+  for (int column = 0; column < frame.columns; ++column)
+    solid += solidBytesOf(frame.at(row, column), capabilities);
+  return solid;
 }
 
 constexpr int kNotCounted = -1;
 
-// Makes state.solidBytes stand for next: the rows that may differ are not
-// counted (yet), the others are kept from the frame shown.
+// Whether each span is of a row below the one before: no row has two.
+bool rowsIncrease(const RowSpans& spans) {
+  for (std::size_t i = 1; i < spans.size(); ++i) {
+    if (spans[i].row <= spans[i - 1].row)
+      return false;
+  }
+  return true;
+}
+
+// Makes state.solidBytes stand for next, where it stands for the frame shown
+// (state.shown, not yet changed). Where each row has one span at most (as a
+// display gives them), a row keeps its count, moved by what its span's cells
+// add or take away; else the rows that may differ are not counted (yet).
 void forgetSolidBytes(TerminalOutputState& state, const TerminalFrame& next, const RowSpans& spans,
-                      bool known) {
+                      const TerminalCapabilities& capabilities, bool known) {
   std::vector<int>& solid = state.solidBytes;
   if (!known || solid.size() != static_cast<std::size_t>(next.rows)) {
     solid.assign(static_cast<std::size_t>(next.rows), kNotCounted);
     return;
   }
-  for (const RowSpan& span : spans)
-    solid[static_cast<std::size_t>(span.row)] = kNotCounted;
+  const bool oneSpanARow = rowsIncrease(spans);
+  for (const RowSpan& span : spans) {
+    int& count = solid[static_cast<std::size_t>(span.row)];
+    if (!oneSpanARow)
+      count = kNotCounted;
+    if (count == kNotCounted)
+      continue;
+    const TerminalCell* cells = &next.at(span.row, 0);
+    const TerminalCell* before = &state.shown->at(span.row, 0);
+    for (int column = span.first; column < span.end; ++column)
+      count += solidBytesOf(cells[column], capabilities) - solidBytesOf(before[column], capabilities);
+  }
 }
 
 std::size_t solidBytesCounted(const TerminalOutputState& state) {
@@ -740,7 +767,7 @@ void drawShortest(const TerminalFrame& next, const RowSpans& spans, TerminalOutp
                   const TerminalCapabilities& capabilities, std::string& bytes) {
   const FrameDrawing drawing(next, capabilities);
   const bool known = state.shown && sameSize(*state.shown, next);
-  forgetSolidBytes(state, next, spans, known);
+  forgetSolidBytes(state, next, spans, capabilities, known);
   const bool clears = !capabilities.clearScreen.empty();
   const auto drawChanges = [&](std::size_t giveUpAt) {
     Pencil changes{ByteWriter(std::move(state.room)), state.pen, state.cursor};
