@@ -672,7 +672,8 @@ void forgetSolidBytes(TerminalOutputState& state, const TerminalFrame& next, con
     const TerminalCell* cells = &next.at(span.row, 0);
     const TerminalCell* before = &state.shown->at(span.row, 0);
     for (int column = span.first; column < span.end; ++column)
-      count += solidBytesOf(cells[column], capabilities) - solidBytesOf(before[column], capabilities);
+      count +=
+          solidBytesOf(cells[column], capabilities) - solidBytesOf(before[column], capabilities);
   }
 }
 
