@@ -653,8 +653,9 @@ bool rowsIncrease(const RowSpans& spans) {
 
 // Makes state.solidBytes stand for next, where it stands for the frame shown
 // (state.shown, not yet changed). Where each row has one span at most (as a
-// display gives them), a row keeps its count, moved by what its span's cells
-// add or take away; else the rows that may differ are not counted (yet).
+// display gives them), a row with a short span keeps its count, moved by
+// what the span's cells add or take away; the other rows that may differ are
+// not counted (yet).
 void forgetSolidBytes(TerminalOutputState& state, const TerminalFrame& next, const RowSpans& spans,
                       const TerminalCapabilities& capabilities, bool known) {
   std::vector<int>& solid = state.solidBytes;
@@ -665,7 +666,8 @@ void forgetSolidBytes(TerminalOutputState& state, const TerminalFrame& next, con
   const bool oneSpanARow = rowsIncrease(spans);
   for (const RowSpan& span : spans) {
     int& count = solid[static_cast<std::size_t>(span.row)];
-    if (!oneSpanARow)
+    // A span of half the row or more is cheaper counted again, if at all.
+    if (!oneSpanARow || 2 * (span.end - span.first) >= next.columns)
       count = kNotCounted;
     if (count == kNotCounted)
       continue;
