@@ -82,8 +82,10 @@ char* NumberedText::writeSpelled(char* out, int first, int second) const {
 
 void NumberedText::appendTo(std::string& bytes, int first, int second) const {
   const std::size_t start = bytes.size();
-  bytes.resize(start + size(first, second));
+  const std::size_t textSize = size(first, second);
+  bytes.resize(start + textSize + kWriteSlack);
   writeTo(bytes.data() + start, first, second);
+  bytes.resize(start + textSize);
 }
 
 std::string NumberedText::operator()(int first, int second) const {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -35,6 +36,9 @@ class NumberedText {
   static NumberedText decimal(std::string before, int origin, std::string between,
                               std::string after, bool secondFirst = false);
 
+  // The room writeTo may use past the text's end.
+  static constexpr std::size_t kWriteSlack = 15;
+
   explicit operator bool() const { return numbers_ > 0 || static_cast<bool>(spell_); }
 
   // The number of bytes of the text for these numbers. The decimal forms
@@ -48,8 +52,9 @@ class NumberedText {
       size += digits(second + origin_);
     return size;
   }
-  // Writes the text for these numbers where there is room for size() bytes,
-  // and returns where it ends.
+  // Writes the text for these numbers where there is room for size() +
+  // kWriteSlack bytes, and returns where it ends; the bytes after the end may
+  // be overwritten.
   [[gnu::always_inline]] char* writeTo(char* out, int first, int second = 0) const {
     if (numbers_ == 0)
       return writeSpelled(out, first, second);
@@ -71,14 +76,15 @@ class NumberedText {
  private:
   // A literal piece of a decimal form; longer pieces make a spelled form.
   struct Piece {
-    static constexpr std::size_t kMostBytes = 15;
+    static constexpr std::size_t kMostBytes = kWriteSlack;
     std::array<char, kMostBytes> bytes{};
     std::uint8_t size = 0;
 
+    // The whole piece is copied at once (a few stores rather than a loop);
+    // what follows its size is written over next or left past the end.
     [[gnu::always_inline]] char* writeTo(char* out) const {
-      for (std::size_t i = 0; i < size; ++i)
-        *out++ = bytes[i];
-      return out;
+      std::memcpy(out, bytes.data(), kMostBytes);
+      return out + size;
     }
   };
 

@@ -49,7 +49,7 @@ class ByteWriter {
   void append(const std::string& bytes) { append(bytes.data(), bytes.size()); }
   void append(const ByteWriter& other) { append(other.data(), other.size()); }
   void append(const NumberedText& text, int first, int second = 0) {
-    commit(text.writeTo(room(text.size(first, second)), first, second));
+    commit(text.writeTo(room(text.size(first, second) + NumberedText::kWriteSlack), first, second));
   }
   void appendGlyph(char32_t glyph) { commit(writeUtf8(room(4), glyph)); }
 
