@@ -642,41 +642,19 @@ int solidBytesOfRow(const TerminalFrame& frame, int row, const TerminalCapabilit
 
 constexpr int kNotCounted = -1;
 
-// Whether each span is of a row below the one before: no row has two.
-bool rowsIncrease(const RowSpans& spans) {
-  for (std::size_t i = 1; i < spans.size(); ++i) {
-    if (spans[i].row <= spans[i - 1].row)
-      return false;
-  }
-  return true;
-}
-
-// Makes state.solidBytes stand for next, where it stands for the frame shown
-// (state.shown, not yet changed). Where each row has one span at most (as a
-// display gives them), a row with a short span keeps its count, moved by
-// what the span's cells add or take away; the other rows that may differ are
-// not counted (yet).
+// Makes state.solidBytes stand for next: the rows that may differ are not
+// counted (yet), the others are kept from the frame shown. (Moving a row's
+// count by its span's change costs more than it saves: the rows kept most
+// often settle the bound alone.)
 void forgetSolidBytes(TerminalOutputState& state, const TerminalFrame& next, const RowSpans& spans,
-                      const TerminalCapabilities& capabilities, bool known) {
+                      bool known) {
   std::vector<int>& solid = state.solidBytes;
   if (!known || solid.size() != static_cast<std::size_t>(next.rows)) {
     solid.assign(static_cast<std::size_t>(next.rows), kNotCounted);
     return;
   }
-  const bool oneSpanARow = rowsIncrease(spans);
-  for (const RowSpan& span : spans) {
-    int& count = solid[static_cast<std::size_t>(span.row)];
-    // A span of half the row or more is cheaper counted again, if at all.
-    if (!oneSpanARow || 2 * (span.end - span.first) >= next.columns)
-      count = kNotCounted;
-    if (count == kNotCounted)
-      continue;
-    const TerminalCell* cells = &next.at(span.row, 0);
-    const TerminalCell* before = &state.shown->at(span.row, 0);
-    for (int column = span.first; column < span.end; ++column)
-      count +=
-          solidBytesOf(cells[column], capabilities) - solidBytesOf(before[column], capabilities);
-  }
+  for (const RowSpan& span : spans)
+    solid[static_cast<std::size_t>(span.row)] = kNotCounted;
 }
 
 std::size_t solidBytesCounted(const TerminalOutputState& state) {
@@ -770,7 +748,7 @@ void drawShortest(const TerminalFrame& next, const RowSpans& spans, TerminalOutp
                   const TerminalCapabilities& capabilities, std::string& bytes) {
   const FrameDrawing drawing(next, capabilities);
   const bool known = state.shown && sameSize(*state.shown, next);
-  forgetSolidBytes(state, next, spans, capabilities, known);
+  forgetSolidBytes(state, next, spans, known);
   const bool clears = !capabilities.clearScreen.empty();
   const auto drawChanges = [&](std::size_t giveUpAt) {
     Pencil changes{ByteWriter(std::move(state.room)), state.pen, state.cursor};
