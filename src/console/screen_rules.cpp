@@ -534,12 +534,8 @@ bool printFittingRun(Screen& screen, std::uint8_t code, std::size_t count) {
 }
 
 bool printFittingLine(Screen& screen, std::uint8_t code, std::size_t count) {
-  const int column = screen.column;
-  if (!fitsOnRow(column, count) || actsInsteadOfWritten(code))
+  if (!printFittingRun(screen, code, count))
     return false;
-  fillFitting(rowStart(screen, screen.row) + (column - 1), count,
-              lookBits(screen) | (CellBits{code} << kCodeShift));
-  markPrinted(screen, column, count, true);
   endFittingLine(screen);
   return true;
 }
