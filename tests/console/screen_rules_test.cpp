@@ -437,6 +437,27 @@ void expectUniformRowsUniform(const Screen& screen) {
   }
 }
 
+// Printed as a line from start, as the console prints it: by the common
+// line's one call where it takes the line, else by the general printing and
+// a line end. Holds it against printed, the same printing (beeps as given)
+// followed by a line end.
+template <typename FittingLine, typename General>
+void expectPrintedAsLine(const Screen& start, FittingLine fittingLine, General general,
+                         Screen printed, int beeps) {
+  Screen line = start;
+  line.writtenRows = 0;
+  int lineBeeps = 0;
+  if (!fittingLine(line)) {
+    lineBeeps = general(line);
+    rules::lineEnd(line);
+  }
+  rules::lineEnd(printed);
+  EXPECT_EQ(lineBeeps, beeps);
+  EXPECT_EQ(line, printed);
+  EXPECT_EQ(line.writtenRows, printed.writtenRows);
+  expectUniformRowsUniform(line);
+}
+
 void expectPrintedAsCodeByCode(const Screen& start, std::string_view text) {
   Screen stretches = start;
   Screen codeByCode = start;
@@ -448,19 +469,10 @@ void expectPrintedAsCodeByCode(const Screen& start, std::string_view text) {
   EXPECT_EQ(stretches.writtenRows, codeByCode.writtenRows);
 
   // As a line: the common line in one call, any other by printText and the
-  // line end, as the console prints it.
-  Screen line = start;
-  line.writtenRows = 0;
-  int lineBeeps = 0;
-  if (!rules::printFittingLine(line, text)) {
-    lineBeeps = rules::printText(line, text);
-    rules::lineEnd(line);
-  }
-  rules::lineEnd(codeByCode);
-  EXPECT_EQ(lineBeeps, beeps);
-  EXPECT_EQ(line, codeByCode);
-  EXPECT_EQ(line.writtenRows, codeByCode.writtenRows);
-  expectUniformRowsUniform(line);
+  // line end.
+  expectPrintedAsLine(
+      start, [&](Screen& line) { return rules::printFittingLine(line, text); },
+      [&](Screen& line) { return rules::printText(line, text); }, codeByCode, beeps);
 }
 
 std::vector<Screen> startScreens() {
@@ -560,19 +572,9 @@ TEST(PrintRunTest, PrintsAsTheTextOfItsCopies) {
         EXPECT_EQ(run.writtenRows, text.writtenRows);
         expectUniformRowsUniform(run);
 
-        // As a line, as the console prints it.
-        Screen line = start;
-        line.writtenRows = 0;
-        int lineBeeps = 0;
-        if (!rules::printFittingLine(line, code, count)) {
-          lineBeeps = rules::printRun(line, code, count);
-          rules::lineEnd(line);
-        }
-        rules::lineEnd(text);
-        EXPECT_EQ(lineBeeps, beeps);
-        EXPECT_EQ(line, text);
-        EXPECT_EQ(line.writtenRows, text.writtenRows);
-        expectUniformRowsUniform(line);
+        expectPrintedAsLine(
+            start, [&](Screen& line) { return rules::printFittingLine(line, code, count); },
+            [&](Screen& line) { return rules::printRun(line, code, count); }, text, beeps);
       }
     }
   }
