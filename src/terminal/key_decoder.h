@@ -70,6 +70,9 @@ class KeyDecoder {
   std::optional<InputTime> decideAt() const;
   // How many bytes are taken but not yet decoded.
   std::size_t bytesWaiting() const { return buffer_.size() - start_; }
+  // True while nothing is taken and not yet decoded, and no string is open:
+  // next() has nothing to give until more bytes come.
+  bool idle() const { return bytesWaiting() == 0 && !string_ && !skipping_; }
   // The payload (between ESC P and ST) of the last whole DCS string read by
   // next() since the last call, at most kLongestDeviceReply bytes; nothing
   // when none came or the last one was longer. A terminal's answer to a

@@ -100,6 +100,12 @@ class RealTerminal : public Terminal {
   KeyDecoder decoder_;
   // A key that counts, decoded while waiting for input, not yet taken.
   std::optional<KeyCode> pending_;
+  // What the last look at the terminal found: readable (by the wait, so the
+  // next read need not look again), or nothing to read (so a wait right
+  // after it need not look again either). Each holds only until the next
+  // look or read.
+  bool terminalReadable_ = false;
+  bool terminalEmpty_ = false;
   TerminalSize size_;
   // Drawing: the screen last given, kept to draw again after a resize or a
   // stop, and what the terminal shows.
@@ -267,6 +273,12 @@ void RealTerminal::actOnSignals() {
   const SignalNews news = signals_.take();
   if (news.ending != 0)
     throw SignalEnding{news.ending};
+  if (news.suspend || news.continued) {
+    // Whatever ran while the program was stopped may have read the
+    // terminal: what the last look found holds no more.
+    terminalReadable_ = false;
+    terminalEmpty_ = false;
+  }
   if (news.suspend) {
     suspend();
     // The continue that ended the stop needs nothing more.
@@ -298,11 +310,18 @@ bool hungUp(short pollEvents) {
 RealTerminal::Input RealTerminal::readWaiting() {
   if (decoder_.bytesWaiting() >= kMostBytesWaiting)
     return Input::None;
-  pollfd watched{streams_.fd, POLLIN, 0};
-  if (poll(&watched, 1, 0) <= 0)
-    return Input::None;
-  if ((watched.revents & POLLIN) == 0)
-    return hungUp(watched.revents) ? Input::HungUp : Input::None;
+  // The wait that just ended found the terminal readable: read at once.
+  // Otherwise look first, as the terminal is read in blocking mode.
+  if (!std::exchange(terminalReadable_, false)) {
+    pollfd watched{streams_.fd, POLLIN, 0};
+    const int ready = poll(&watched, 1, 0);
+    terminalEmpty_ = ready == 0;
+    if (ready <= 0)
+      return Input::None;
+    if ((watched.revents & POLLIN) == 0)
+      return hungUp(watched.revents) ? Input::HungUp : Input::None;
+  }
+  terminalEmpty_ = false;
   std::array<char, kReadBytes> bytes;
   ssize_t got = -1;
   do {
@@ -340,6 +359,12 @@ bool RealTerminal::keyCounts(KeyCode key) const {
 // sent; never waits.
 std::optional<KeyCode> RealTerminal::nextKey() {
   for (;;) {
+    // Nothing taken waits to be decoded: only new bytes can make a key.
+    if (decoder_.idle()) {
+      if (!readInput())
+        return std::nullopt;
+      continue;
+    }
     // The rest of a sequence may be there already: read it before the
     // decoder decides that what waits stands alone.
     if (decoder_.decideAt())
@@ -374,11 +399,14 @@ bool RealTerminal::havePendingKey() {
 void RealTerminal::waitReadable(int timeoutMilliseconds, bool withTerminal) {
   std::array<pollfd, 2> watched{{{signals_.wakeDescriptor(), POLLIN, 0}, {streams_.fd, POLLIN, 0}}};
   const nfds_t count = withTerminal ? 2 : 1;
+  terminalReadable_ = false;
+  terminalEmpty_ = false;
   const int ready = poll(watched.data(), count, timeoutMilliseconds);
   if (ready <= 0 || !withTerminal)
     return;
   if (hungUp(watched[1].revents))
     endByHangUp();
+  terminalReadable_ = (watched[1].revents & POLLIN) != 0;
 }
 
 void RealTerminal::waitForInput() {
@@ -386,7 +414,11 @@ void RealTerminal::waitForInput() {
     return;
   for (;;) {
     actOnSignals();
-    if (havePendingKey())
+    // A look that found nothing to read, with nothing decoded or waiting to
+    // be, leaves nothing to look for before the wait: the wait itself ends at
+    // once if bytes came since.
+    const bool lookedJustNow = terminalEmpty_ && !pending_ && decoder_.idle();
+    if (!lookedJustNow && havePendingKey())
       return;
     // Bytes that may start a sequence wait no longer than the escape delay.
     int timeout = -1;
