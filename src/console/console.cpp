@@ -92,6 +92,25 @@ void Console::printLine(Run run) {
     printGenerally(run, true);
 }
 
+void Console::printLines(Run run, int count) {
+  int printed = 0;
+  if (run.count == Screen::kColumns)
+    printed = rules::printWholeRows(screen_, static_cast<std::uint8_t>(run.code), count);
+  for (; printed < count; ++printed)
+    printLine(run);
+}
+
+void Console::printLineOnRows(std::string_view text, int firstRow, int lastRow, int column) {
+  if (firstRow >= 1 && firstRow <= lastRow && lastRow < Screen::kScrollRows && column >= 1 &&
+      column <= Screen::kColumns &&
+      rules::printFittingLineOnRows(screen_, text, firstRow, lastRow, column))
+    return;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    moveCursor(row, column);
+    printLine(text);
+  }
+}
+
 void Console::printGenerally(std::string_view text, bool endsLine) {
   beep(rules::printText(screen_, text));
   if (endsLine)

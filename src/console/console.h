@@ -53,6 +53,13 @@ class Console {
   void printLine(std::string_view text);
   void printText(Run run);
   void printLine(Run run);
+  // count lines of the run, as printLine(run) count times: lines that fill
+  // whole rows above row 24 are written as one fill.
+  void printLines(Run run, int count);
+  // The text as a line from column on each row from firstRow to lastRow, as
+  // moveCursor(row, column) then printLine(text) for each row in turn: a
+  // common line on rows that do not scroll is written once and copied.
+  void printLineOnRows(std::string_view text, int firstRow, int lastRow, int column);
   // The cursor's row; while a wrap is pending, the row the next character goes
   // to (the next row on rows 1 to 23, 24 on rows 24 and 25).
   int cursorRow() const;

@@ -540,6 +540,44 @@ bool printFittingLine(Screen& screen, std::uint8_t code, std::size_t count) {
   return true;
 }
 
+int printWholeRows(Screen& screen, std::uint8_t code, int lines) {
+  if (screen.column != 1 || actsInsteadOfWritten(code) || screen.row >= kBottomScrollRow)
+    return 0;
+  const int rows = std::min(lines, kBottomScrollRow - screen.row);
+  if (rows <= 0)
+    return 0;
+  fillCells(rowStart(screen, screen.row), static_cast<std::size_t>(rows) * kLastColumn,
+            shownCell(code, screen.foreground, screen.background));
+  const RowSet filled = Screen::rowBit(screen.row + rows) - Screen::rowBit(screen.row);
+  screen.writtenRows |= filled;
+  screen.uniformRows |= filled;
+  screen.row += rows;
+  return rows;
+}
+
+bool printFittingLineOnRows(Screen& screen, std::string_view text, int firstRow, int lastRow,
+                            int column) {
+  screen.row = firstRow;
+  screen.column = column;
+  if (!fitsOnRow(column, text.size()) || !writeFitting(screen, column, text))
+    return false;
+  // Copied by the C library's move, which runs at memory speed (a copy of a
+  // size the compiler cannot see may become a byte-by-byte string move).
+  const Cell* written = rowStart(screen, firstRow) + (column - 1);
+  for (int row = firstRow + 1; row <= lastRow; ++row)
+    std::memmove(static_cast<void*>(rowStart(screen, row) + (column - 1)), written,
+                 text.size() * sizeof(Cell));
+  const RowSet rows = Screen::rowBit(lastRow + 1) - Screen::rowBit(firstRow);
+  screen.writtenRows |= rows;
+  if (isUniform(screen, firstRow))
+    screen.uniformRows |= rows;
+  else
+    screen.uniformRows &= ~rows;
+  screen.row = lastRow + 1;
+  screen.column = 1;
+  return true;
+}
+
 bool needsLineEndFirst(const Screen& screen, std::size_t length) {
   const int cellsLeft = wrapPending(screen) ? 0 : Screen::kPendingWrapColumn - screen.column;
   return length > 0 && length > static_cast<std::size_t>(cellsLeft) && screen.column != 1;

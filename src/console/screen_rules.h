@@ -68,6 +68,24 @@ bool printFittingRun(Screen& screen, std::uint8_t code, std::size_t count);
 bool printFittingLine(Screen& screen, std::string_view text);
 bool printFittingLine(Screen& screen, std::uint8_t code, std::size_t count);
 
+// Lines of a run of 80 copies of the code from column 1 fill whole rows: as
+// many of them as stay above row 24 are written at once, a fill of those
+// rows, and their number is returned; the cursor goes to column 1 of the row
+// after them. The lines left, and every line when the cursor is not in column
+// 1, is on row 24 or 25, or the code acts, are to be printed one by one (0 is
+// returned for those).
+int printWholeRows(Screen& screen, std::uint8_t code, int lines);
+
+// The same line printed from column on every row from firstRow to lastRow
+// (1 <= firstRow <= lastRow <= 23, column 1 to 80), as the cursor moved to
+// each row in turn and the line printed there: the common line is written on
+// the first row and copied to the others, the cursor goes to column 1 of the
+// row after lastRow, and true is returned. For every other line false is
+// returned, with the cursor at (firstRow, column) and every cell written one
+// that printing the line row by row writes the same.
+bool printFittingLineOnRows(Screen& screen, std::string_view text, int firstRow, int lastRow,
+                            int column);
+
 // The fit test, then every byte of the text; returns the number of beeps.
 int printText(Screen& screen, std::string_view text);
 

@@ -34,8 +34,7 @@ bool entryShown(const ShellState& state, int entry) {
 
 void paintBackdropFill(Console& console) {
   console.setColours(kBackdropForeground, kBackdropBackground, kBorder);
-  for (int i = 0; i < kFillLines; ++i)
-    console.printLine(Run{' ', Screen::kColumns});
+  console.printLines(Run{' ', Screen::kColumns}, kFillLines);
 }
 
 // A hint centred in the 80 columns of a bar, in 14 on 1.

@@ -146,11 +146,8 @@ void drawPageBox(Shell& shell) {
   console.printText(std::string_view(&kTopLeft, 1));
   console.printText(bar);
   console.printLine(std::string_view(&kTopRight, 1));
-  for (int side = 1; side <= state.frameHeight; ++side) {
-    console.setColours(kPageForeground, kPageBackground);
-    console.moveCursor(kBoxTopRow + side, kBoxColumn);
-    console.printLine(sideText);
-  }
+  console.setColours(kPageForeground, kPageBackground);
+  console.printLineOnRows(sideText, kBoxTopRow + 1, kBoxTopRow + state.frameHeight, kBoxColumn);
   // The bottom edge overwrites the last side row.
   console.moveCursor(kBoxTopRow + state.frameHeight, kBoxColumn);
   console.printText(std::string_view(&kBottomLeft, 1));

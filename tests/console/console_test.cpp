@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "base/failure.h"
 #include "console/keys.h"
+#include "console/screen_rules.h"
 #include "support/scripted_terminal.h"
 
 namespace tarnwick {
@@ -167,6 +170,125 @@ TEST_F(ConsoleTest, PauseShowsTheScreenAndKeepsKeys) {
   EXPECT_EQ(terminal.pauses[0], std::chrono::milliseconds(1000));
   EXPECT_EQ(terminal.shownAtPause[0], console.screen());
   EXPECT_EQ(terminal.waitingKeys(), 1u);
+}
+
+// Printing many lines in one call must leave what the same lines printed one
+// call at a time leave: the cells, cursor, pending wrap, colours, beeps, the
+// rows written and the rows known to be uniform (which must hold one cell
+// across), or the same failure at the same point.
+struct Printed {
+  Screen screen;
+  int beeps = 0;
+  std::string failure;
+};
+
+template <typename Print>
+Printed printedFrom(const Screen& start, Print print) {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  console.screen() = start;
+  Printed printed;
+  try {
+    print(console);
+  } catch (const Failure& failure) {
+    printed.failure = failure.message();
+  }
+  printed.screen = console.screen();
+  printed.beeps = terminal.beeps;
+  return printed;
+}
+
+void expectSamePrinting(const Printed& together, const Printed& oneByOne) {
+  EXPECT_EQ(together.screen, oneByOne.screen);
+  EXPECT_EQ(together.screen.writtenRows, oneByOne.screen.writtenRows);
+  EXPECT_EQ(together.beeps, oneByOne.beeps);
+  EXPECT_EQ(together.failure, oneByOne.failure);
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if ((together.screen.uniformRows & Screen::rowBit(row)) == 0)
+      continue;
+    const Cell* cells = together.screen.rowCells(row);
+    EXPECT_EQ(std::count(cells, cells + Screen::kColumns, cells[0]), Screen::kColumns)
+        << "row " << row << " is not uniform";
+  }
+}
+
+// A screen with a letter in every cell (no row uniform, none written) but the
+// rows cleared in the colours given, and the cursor at (row, column); column
+// 81 is a pending wrap.
+Screen startScreen(int row, int column) {
+  Screen screen;
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    for (int c = 1; c <= Screen::kColumns; ++c)
+      screen.at(r, c).code = static_cast<std::uint8_t>('a' + (r + c) % 26);
+  }
+  screen.uniformRows = 0;
+  rules::clearRows(screen, 10, 12);
+  screen.writtenRows = 0;
+  screen.foreground = 30;
+  screen.background = 9;
+  screen.row = row;
+  screen.column = column;
+  return screen;
+}
+
+constexpr int kPending = Screen::kPendingWrapColumn;
+
+TEST(PrintLinesTest, PrintsAsTheLinesOneByOne) {
+  const int places[][2] = {{1, 1},  {5, 1},  {5, 40}, {5, kPending}, {11, 1},
+                           {22, 1}, {23, 1}, {24, 1}, {25, 1},       {25, kPending}};
+  const tarnwick::Run runs[] = {{' ', 80},  {'\xcd', 80}, {'\x07', 80},
+                                {'\t', 80}, {' ', 79},    {' ', 0}};
+  for (const auto& place : places) {
+    for (const tarnwick::Run run : runs) {
+      for (const int count : {0, 1, 2, 12, 23, 24, 30}) {
+        SCOPED_TRACE(testing::Message()
+                     << "at " << place[0] << ", " << place[1] << ": " << count << " lines of "
+                     << run.count << " of code " << int{static_cast<unsigned char>(run.code)});
+        const Screen start = startScreen(place[0], place[1]);
+        expectSamePrinting(printedFrom(start, [&](Console& c) { c.printLines(run, count); }),
+                           printedFrom(start, [&](Console& c) {
+                             for (int i = 0; i < count; ++i)
+                               c.printLine(run);
+                           }));
+      }
+    }
+  }
+}
+
+TEST(PrintLineOnRowsTest, PrintsAsTheLineOnEachRowInTurn) {
+  const std::string side = std::string(1, '\xba').append(76, ' ').append(1, '\xba');
+  const std::string texts[] = {
+      side,
+      "Line 12 of a generated document",
+      "",
+      "x",
+      std::string(80, ' '),
+      std::string(80, '\xcd'),
+      std::string(79, 'y'),
+      std::string(side).replace(40, 1, 1, '\t'),
+      std::string(side).replace(40, 1, 1, '\x07'),
+      std::string(81, 'z'),
+  };
+  const int rowRanges[][2] = {{3, 20},  {1, 1},   {1, 23},  {23, 23}, {5, 4},
+                              {20, 24}, {24, 25}, {25, 26}, {0, 3}};
+  for (const std::string& text : texts) {
+    for (const auto& rows : rowRanges) {
+      for (const int column : {1, 2, 3, 80, 81, 0}) {
+        SCOPED_TRACE(testing::Message() << "rows " << rows[0] << " to " << rows[1]
+                                        << " from column " << column << ": \"" << text << '"');
+        const Screen start = startScreen(7, kPending);
+        expectSamePrinting(
+            printedFrom(start,
+                        [&](Console& c) { c.printLineOnRows(text, rows[0], rows[1], column); }),
+            printedFrom(start, [&](Console& c) {
+              for (int row = rows[0]; row <= rows[1]; ++row) {
+                c.moveCursor(row, column);
+                c.printLine(text);
+              }
+            }));
+      }
+    }
+  }
 }
 
 TEST(KeysTest, AltLettersFollowTheKeyboardRows) {
