@@ -52,6 +52,11 @@ class NumberedText {
       size += digits(second + origin_);
     return size;
   }
+  // The fewest bytes the text takes for any numbers: its literal pieces and
+  // a digit a number; nothing known (0) for a spelled form.
+  std::size_t fewestSize() const {
+    return numbers_ == 0 ? 0 : pieceBytes_ + static_cast<std::size_t>(numbers_);
+  }
   // Writes the text for these numbers where there is room for size() +
   // kWriteSlack bytes, and returns where it ends; the bytes after the end may
   // be overwritten.

@@ -1,6 +1,7 @@
 #include "terminal/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,28 +17,30 @@ namespace tarnwick {
 namespace {
 
 // Bytes written into room made ahead: a few bytes cost a few stores rather
-// than a string's append. The string holds the room; its first size() bytes
-// are the ones written.
+// than a string's append. The room is a string kept by the caller from
+// frame to frame; its first size() bytes are the ones written.
 class ByteWriter {
  public:
+  // Without room: nothing can be written.
   ByteWriter() = default;
   // Writes in the room of storage, whatever it holds.
-  explicit ByteWriter(std::string storage) : text_(std::move(storage)) {}
+  explicit ByteWriter(std::string& storage)
+      : text_(&storage), data_(storage.data()), capacity_(storage.size()) {}
 
   // The few calls made for every run of cells are kept inline, also where
   // code is optimised for size.
   [[gnu::always_inline]] std::size_t size() const { return used_; }
-  [[gnu::always_inline]] const char* data() const { return text_.data(); }
+  [[gnu::always_inline]] const char* data() const { return data_; }
 
   // Room for at least count bytes after those written; commit says where the
   // bytes written into it end.
   [[gnu::always_inline]] char* room(std::size_t count) {
-    if (used_ + count > text_.size()) [[unlikely]]
+    if (used_ + count > capacity_) [[unlikely]]
       grow(count);
-    return text_.data() + used_;
+    return data_ + used_;
   }
   [[gnu::always_inline]] void commit(const char* end) {
-    used_ = static_cast<std::size_t>(end - text_.data());
+    used_ = static_cast<std::size_t>(end - data_);
   }
 
   void append(const char* bytes, std::size_t count) {
@@ -57,30 +60,90 @@ class ByteWriter {
   void cutTo(std::size_t size) { used_ = size; }
   void clear() { used_ = 0; }
 
-  // The room, to be used again.
-  std::string release() {
-    used_ = 0;
-    return std::move(text_);
-  }
-
  private:
   static constexpr std::size_t kFirstRoom = 256;
 
   void grow(std::size_t count) {
-    text_.resize(std::max(2 * text_.size(), used_ + count + kFirstRoom));
+    text_->resize(std::max(2 * text_->size(), used_ + count + kFirstRoom));
+    data_ = text_->data();
+    capacity_ = text_->size();
   }
 
-  std::string text_;
+  std::string* text_ = nullptr;
+  char* data_ = nullptr;
+  std::size_t capacity_ = 0;
   std::size_t used_ = 0;
 };
 
 // The bytes of a frame as they are written, with the pen and the cursor they
-// leave. Copied to try one way of drawing against another.
+// leave. Each way of drawing tried has one of its own, in a room of its own.
 struct Pencil {
   ByteWriter bytes;
   std::optional<TerminalPen> pen;
   std::optional<TerminalPosition> cursor;
 };
+
+// The bytes of the last few changes of pen, each from a pen (or none known)
+// to another, taken in turn.
+class PenChanges {
+ public:
+  // Written by keep alone: a drawing makes its changes without filling
+  // the places it does not use.
+  struct Text {
+    static constexpr std::size_t kMostBytes = kMostCombinedPenBytes;
+    std::uint64_t from;
+    std::uint64_t to;
+    bool fromKnown;
+    std::uint8_t size;
+    std::array<char, kMostBytes> bytes;
+  };
+
+  // The bytes kept for this change, or nothing.
+  [[gnu::always_inline]] const Text* find(const std::optional<TerminalPen>& from,
+                                          const TerminalPen& to) const {
+    const std::uint64_t fromKey = from ? key(*from) : 0;
+    const std::uint64_t toKey = key(to);
+    for (int i = 0; i < kept_; ++i) {
+      const Text& text = texts_[static_cast<std::size_t>(i)];
+      if (text.to == toKey && text.from == fromKey && text.fromKnown == from.has_value())
+        return &text;
+    }
+    return nullptr;
+  }
+
+  // Keeps the bytes first to end - 1 for this change, in place of the
+  // oldest when all places are taken; longer texts are not kept.
+  void keep(const std::optional<TerminalPen>& from, const TerminalPen& to, const char* first,
+            const char* end) {
+    const auto size = static_cast<std::size_t>(end - first);
+    if (size > Text::kMostBytes)
+      return;
+    Text& text = texts_[next_];
+    next_ = (next_ + 1) % texts_.size();
+    kept_ = std::min(kept_ + 1, static_cast<int>(texts_.size()));
+    text.from = from ? key(*from) : 0;
+    text.to = key(to);
+    text.fromKnown = from.has_value();
+    text.size = static_cast<std::uint8_t>(size);
+    std::memcpy(text.bytes.data(), first, size);
+  }
+
+ private:
+  [[gnu::always_inline]] static std::uint64_t key(const TerminalPen& pen) {
+    static_assert(sizeof(TerminalPen) == sizeof(std::uint64_t) &&
+                      std::has_unique_object_representations_v<TerminalPen>,
+                  "a pen is one number");
+    std::uint64_t key;
+    std::memcpy(&key, &pen, sizeof key);
+    return key;
+  }
+
+  // Only the first kept_ are written.
+  std::array<Text, 8> texts_;
+  std::size_t next_ = 0;
+  int kept_ = 0;
+};
+using PenChangeText = PenChanges::Text;
 
 // The comparisons and tests made for every cell drawn are kept inline, also
 // in a build optimised for size, where a call costs more than they do.
@@ -98,8 +161,25 @@ struct Pencil {
   }
 }
 
+// A cell of twelve bytes without padding compares as a 64-bit and a 32-bit
+// number, without a branch.
 [[gnu::always_inline]] inline bool sameCell(const TerminalCell& a, const TerminalCell& b) {
-  return a.glyph == b.glyph && samePen(a.pen, b.pen);
+  if constexpr (sizeof(TerminalCell) == sizeof(std::uint64_t) + sizeof(std::uint32_t) &&
+                std::has_unique_object_representations_v<TerminalCell>) {
+    std::uint64_t firstA;
+    std::uint64_t firstB;
+    std::uint32_t secondA;
+    std::uint32_t secondB;
+    const auto* bytesA = reinterpret_cast<const unsigned char*>(&a);
+    const auto* bytesB = reinterpret_cast<const unsigned char*>(&b);
+    std::memcpy(&firstA, bytesA, sizeof firstA);
+    std::memcpy(&firstB, bytesB, sizeof firstB);
+    std::memcpy(&secondA, bytesA + sizeof firstA, sizeof secondA);
+    std::memcpy(&secondB, bytesB + sizeof firstB, sizeof secondB);
+    return ((firstA ^ firstB) | (secondA ^ secondB)) == 0;
+  } else {
+    return a.glyph == b.glyph && samePen(a.pen, b.pen);
+  }
 }
 
 // The pen's four attributes as one number, none set when it is 0.
@@ -121,27 +201,39 @@ struct Pencil {
   return capabilities.erasesInColour || (pen.foreground < 0 && pen.background < 0);
 }
 
-// Appends the glyphs of cells as UTF-8; a glyph like the one just written (a
-// line of box edges) is copied from it rather than encoded again.
+// Writes glyphs as UTF-8, four bytes of room each; a glyph like the last
+// one encoded (a line of box edges) is copied as one word rather than
+// encoded again.
+class GlyphCopier {
+ public:
+  [[gnu::always_inline]] char* write(char* out, char32_t glyph) {
+    if (glyph < 0x80) {
+      *out = static_cast<char>(glyph);
+      return out + 1;
+    }
+    if (glyph != encoded_) {
+      const char* const end = writeUtf8(out, glyph);
+      std::memcpy(&bytes_, out, sizeof bytes_);
+      encoded_ = glyph;
+      encodedBytes_ = static_cast<std::size_t>(end - out);
+      return out + encodedBytes_;
+    }
+    std::memcpy(out, &bytes_, sizeof bytes_);
+    return out + encodedBytes_;
+  }
+
+ private:
+  char32_t encoded_ = 0;
+  std::uint32_t bytes_ = 0;
+  std::size_t encodedBytes_ = 0;
+};
+
+// Appends the glyphs of cells as UTF-8.
 void appendGlyphs(ByteWriter& bytes, const TerminalCell* cells, int count) {
   char* out = bytes.room(4 * static_cast<std::size_t>(std::max(count, 0)));
-  char32_t encoded = 0;
-  int encodedBytes = 0;
-  for (int i = 0; i < count; ++i) {
-    const char32_t glyph = cells[i].glyph;
-    if (glyph < 0x80) {
-      *out++ = static_cast<char>(glyph);
-      encoded = 0;
-    } else if (glyph == encoded) {
-      for (int byte = 0; byte < encodedBytes; ++byte, ++out)
-        *out = out[-encodedBytes];
-    } else {
-      char* const start = out;
-      out = writeUtf8(out, glyph);
-      encoded = glyph;
-      encodedBytes = static_cast<int>(out - start);
-    }
-  }
+  GlyphCopier copier;
+  for (int i = 0; i < count; ++i)
+    out = copier.write(out, cells[i].glyph);
   bytes.commit(out);
 }
 
@@ -183,8 +275,10 @@ constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 // Draws one frame over what the terminal shows.
 class FrameDrawing {
  public:
-  FrameDrawing(const TerminalFrame& next, const TerminalCapabilities& capabilities)
-      : next_(next), capabilities_(capabilities) {}
+  // Draws in the room of rowRoom for a row's other way of drawing.
+  FrameDrawing(const TerminalFrame& next, const TerminalCapabilities& capabilities,
+               std::string& rowRoom)
+      : next_(next), capabilities_(capabilities), rowRoom_(rowRoom) {}
 
   // Every changed cell of the spans, then the cursor; or, once the bytes
   // reach giveUpAt, a drawing cut short that is no longer worth finishing.
@@ -196,6 +290,35 @@ class FrameDrawing {
         return;
     }
     moveTo(pencil, next_.cursor);
+  }
+
+  // The same over every row whole.
+  void drawWhole(Pencil& pencil, const CellsBefore& before, std::size_t giveUpAt = kNoLimit) const {
+    for (int row = 0; row < next_.rows; ++row) {
+      drawRow(pencil, {row, 0, next_.columns}, before);
+      if (pencil.bytes.size() >= giveUpAt)
+        return;
+    }
+    moveTo(pencil, next_.cursor);
+  }
+
+  // The fewest bytes that drawing the changes in the spans over shown can
+  // take from the pen and the cursor of from, counted no further than past
+  // enough:
+  // - the glyphs of the cells that differ, but for those in the run of
+  //   blanks that ends their row, which take an erase or a byte each, and
+  //   the last cell of a terminal that would scroll (which may be left);
+  // - a move into each row drawn that the cursor does not stand in;
+  // - for combined sequences, and only where the rest does not settle it,
+  //   the change into each pen those cells need, in turn: a change through
+  //   other pens takes no fewer bytes than the change straight from one to
+  //   the other.
+  std::size_t fewestChangeBytes(const RowSpans& spans, const TerminalFrame& shown,
+                                const Pencil& from, std::size_t enough) const {
+    const std::size_t fewest = fewestBytesBeside<false>(spans, shown, from, enough);
+    if (fewest > enough || !capabilities_.combinedAttributes)
+      return fewest;
+    return fewestBytesBeside<true>(spans, shown, from, enough);
   }
 
   // Sets the pen and clears the screen; the blank it leaves everywhere.
@@ -211,7 +334,8 @@ class FrameDrawing {
   // run that ends the row, those before it and an erase of the rest:
   // whichever is shorter. The cells before the run are drawn the same either
   // way, so only the ways of drawing the rest are weighed.
-  void drawRow(Pencil& pencil, const RowSpan& given, const CellsBefore& before) const {
+  [[gnu::always_inline]] void drawRow(Pencil& pencil, const RowSpan& given,
+                                      const CellsBefore& before) const {
     const RowSpan span = changedPart(given, before);
     if (span.first == span.end)
       return;
@@ -226,8 +350,7 @@ class FrameDrawing {
       drawChanges(pencil, row, before, *eraseFrom, span.end);
       return;
     }
-    Pencil erased{std::move(scratch_), pencil.pen, pencil.cursor};
-    erased.bytes.clear();
+    Pencil erased{ByteWriter(rowRoom_), pencil.pen, pencil.cursor};
     moveTo(erased, {row, *eraseFrom});
     usePen(erased, next_.at(row, next_.columns - 1).pen);
     erased.bytes.append(capabilities_.clearToLineEnd);
@@ -240,7 +363,6 @@ class FrameDrawing {
       pencil.pen = erased.pen;
       pencil.cursor = erased.cursor;
     }
-    scratch_ = std::move(erased.bytes);
   }
 
   // Whether writing the cells from the first change in the blank run is sure
@@ -261,7 +383,7 @@ class FrameDrawing {
 
   // The span narrowed to its first and last changed cells; empty when none
   // changed.
-  RowSpan changedPart(RowSpan span, const CellsBefore& before) const {
+  [[gnu::always_inline]] RowSpan changedPart(RowSpan span, const CellsBefore& before) const {
     const TerminalCell* next = &next_.at(span.row, 0);
     const TerminalCell* rowBefore = before.row(span.row);
     // A wide span the same throughout (a row of a frame drawn whole) is
@@ -282,7 +404,8 @@ class FrameDrawing {
   // changed one: when it is unlike the row's last cell, the run starts after
   // it and holds no change, which most spans (a few cells amid text) show at
   // once.
-  std::optional<int> firstChangeInBlankEnd(const RowSpan& span, const CellsBefore& before) const {
+  [[gnu::always_inline]] std::optional<int> firstChangeInBlankEnd(const RowSpan& span,
+                                                                  const CellsBefore& before) const {
     const int last = next_.columns - 1;
     const TerminalCell* next = &next_.at(span.row, 0);
     if (span.first >= span.end || capabilities_.clearToLineEnd.empty() ||
@@ -303,17 +426,42 @@ class FrameDrawing {
   // pen; cut short once the bytes reach giveUpAt.
   void drawChanges(Pencil& pencil, int row, const CellsBefore& before, int first, int end,
                    std::size_t giveUpAt = kNoLimit) const {
-    const TerminalCell* next = &next_.at(row, 0);
     const TerminalCell* rowBefore = before.row(row);
+    if (rowBefore != nullptr)
+      drawRuns<true>(pencil, row, rowBefore, first, end, giveUpAt);
+    else
+      drawRuns<false>(pencil, row, rowBefore, first, end, giveUpAt);
+  }
+
+  // drawChanges where each cell before is known, or none is.
+  template <bool knownBefore>
+  void drawRuns(Pencil& pencil, int row, const TerminalCell* rowBefore, int first, int end,
+                std::size_t giveUpAt) const {
+    const TerminalCell* next = &next_.at(row, 0);
+    const auto differs = [&](int column) {
+      if constexpr (knownBefore)
+        return !sameCell(rowBefore[column], next[column]);
+      else
+        return true;
+    };
+    // The last cell of a terminal that would scroll is put on its own: runs
+    // end before it.
+    const int last = next_.columns - 1;
+    const bool lastCellScrolls = capabilities_.lastCellScrolls && row == next_.rows - 1;
+    const int runsEnd = lastCellScrolls ? std::min(end, last) : end;
     int column = first;
     while (column < end && pencil.bytes.size() < giveUpAt) {
       // Cells the same as before are passed in a loop of their own: no byte
       // is written meanwhile.
-      if (rowBefore != nullptr) {
+      if constexpr (knownBefore) {
         while (column < end && sameCell(rowBefore[column], next[column]))
           ++column;
         if (column == end)
           break;
+      }
+      if (column == runsEnd) {
+        putLastCell(pencil);
+        break;
       }
       const TerminalPen& pen = next[column].pen;
       // A run that takes the bytes past giveUpAt (each cell takes a byte at
@@ -321,17 +469,32 @@ class FrameDrawing {
       const std::size_t room = giveUpAt - std::min(giveUpAt, pencil.bytes.size());
       const int runLimit =
           room < static_cast<std::size_t>(end - column) ? column + static_cast<int>(room) + 1 : end;
-      int runEnd = column + 1;
-      while (runEnd < runLimit && samePen(next[runEnd].pen, pen) &&
-             before.differ(rowBefore, runEnd, next[runEnd]))
+      moveTo(pencil, {row, column});
+      usePen(pencil, pen);
+      // The glyphs are written as the run is found.
+      const int writeLimit = std::min(runLimit, runsEnd);
+      ByteWriter& bytes = pencil.bytes;
+      char* out = bytes.room(4 * static_cast<std::size_t>(writeLimit - column));
+      GlyphCopier copier;
+      int runEnd = column;
+      do {
+        out = copier.write(out, next[runEnd].glyph);
         ++runEnd;
-      if (isLastCell(row, column) && capabilities_.lastCellScrolls) {
+      } while (runEnd < writeLimit && samePen(next[runEnd].pen, pen) && differs(runEnd));
+      bytes.commit(out);
+      if (runEnd == runsEnd && runsEnd < runLimit && samePen(next[runEnd].pen, pen) &&
+          differs(runEnd)) {
+        // The run goes on into the last cell.
+        pencil.cursor = TerminalPosition{row, runEnd};
         putLastCell(pencil);
-      } else {
-        moveTo(pencil, {row, column});
-        usePen(pencil, pen);
-        putRun(pencil, row, column, runEnd);
+        break;
       }
+      // After the last column the terminal waits to wrap: where the cursor
+      // stands then differs between terminals.
+      if (runEnd < next_.columns)
+        pencil.cursor = TerminalPosition{row, runEnd};
+      else
+        pencil.cursor.reset();
       column = runEnd;
     }
   }
@@ -342,34 +505,26 @@ class FrameDrawing {
       changePen(pencil, pen);
   }
 
+  // A frame changes between a few pens again and again (a row's text, its
+  // blanks, its border): the bytes of each change are spelled once and
+  // copied after.
   void changePen(Pencil& pencil, const TerminalPen& pen) const {
-    if (capabilities_.combinedAttributes) {
-      ByteWriter& bytes = pencil.bytes;
-      bytes.commit(writeCombinedPenText(bytes.room(kMostCombinedPenBytes), pencil.pen, pen));
+    ByteWriter& bytes = pencil.bytes;
+    if (const PenChangeText* known = penChanges_.find(pencil.pen, pen)) {
+      char* out = bytes.room(PenChangeText::kMostBytes);
+      std::memcpy(out, known->bytes.data(), PenChangeText::kMostBytes);
+      bytes.commit(out + known->size);
+    } else if (capabilities_.combinedAttributes) {
+      char* const start = bytes.room(kMostCombinedPenBytes);
+      char* const end = writeCombinedPenText(start, pencil.pen, pen);
+      penChanges_.keep(pencil.pen, pen, start, end);
+      bytes.commit(end);
     } else {
-      pencil.bytes.append(penText(pencil.pen, pen, capabilities_));
+      const std::string text = penText(pencil.pen, pen, capabilities_);
+      penChanges_.keep(pencil.pen, pen, text.data(), text.data() + text.size());
+      bytes.append(text);
     }
     pencil.pen = pen;
-  }
-
-  // The glyphs of a row's cells first to end - 1, the cursor standing at
-  // first and the pen set.
-  void putRun(Pencil& pencil, int row, int first, int end) const {
-    const TerminalCell* cells = &next_.at(row, 0);
-    const bool lastCellScrolls =
-        row == next_.rows - 1 && end == next_.columns && capabilities_.lastCellScrolls;
-    appendGlyphs(pencil.bytes, cells + first, (lastCellScrolls ? end - 1 : end) - first);
-    if (lastCellScrolls) {
-      pencil.cursor = TerminalPosition{row, end - 1};
-      putLastCell(pencil);
-      return;
-    }
-    // After the last column the terminal waits to wrap: where the cursor
-    // stands then differs between terminals.
-    if (end < next_.columns)
-      pencil.cursor = TerminalPosition{row, end};
-    else
-      pencil.cursor.reset();
   }
 
   bool isLastCell(int row, int column) const {
@@ -416,7 +571,7 @@ class FrameDrawing {
     pencil.cursor = TerminalPosition{row, last};
   }
 
-  void moveTo(Pencil& pencil, TerminalPosition to) const {
+  [[gnu::always_inline]] void moveTo(Pencil& pencil, TerminalPosition to) const {
     const auto& from = pencil.cursor;
     if (from && from->row == to.row && from->column == to.column)
       return;
@@ -570,6 +725,108 @@ class FrameDrawing {
     return false;
   }
 
+  // The part of the changes in a row's span that fewestChangeBytes counts:
+  // cells first to end - 1 take their glyphs, those from end to blankEnd - 1
+  // an erase or a byte each.
+  struct CountedPart {
+    int end;
+    int blankEnd;
+  };
+  CountedPart countedPart(const RowSpan& span) const {
+    const int last = next_.columns - 1;
+    const TerminalCell* cells = &next_.at(span.row, 0);
+    const bool leavesLastCell = capabilities_.lastCellScrolls && span.row == next_.rows - 1;
+    if (!capabilities_.clearToLineEnd.empty() && erasable(cells[last], capabilities_)) {
+      int end = std::min(span.end, last);
+      while (end > span.first && sameCell(cells[end - 1], cells[last]))
+        --end;
+      return {end, leavesLastCell ? std::min(span.end, last) : span.end};
+    }
+    const int end = leavesLastCell ? std::min(span.end, last) : span.end;
+    return {end, end};
+  }
+
+  // fewestChangeBytes without the pens, or with them.
+  template <bool withPens>
+  std::size_t fewestBytesBeside(const RowSpans& spans, const TerminalFrame& shown,
+                                const Pencil& from, std::size_t enough) const {
+    const std::size_t rowMove = fewestRowMoveBytes();
+    const std::size_t firstMove = capabilities_.cursorAddress.fewestSize();
+    const std::size_t erase = capabilities_.clearToLineEnd.size();
+    bool cursorKnown = from.cursor.has_value();
+    int cursorRow = cursorKnown ? from.cursor->row : 0;
+    std::optional<TerminalPen> pen = from.pen;
+    std::size_t fewest = 0;
+    for (const RowSpan& span : spans) {
+      const TerminalCell* cells = &next_.at(span.row, 0);
+      const TerminalCell* before = &shown.at(span.row, 0);
+      const CountedPart part = countedPart(span);
+      bool drawn = false;
+      for (int column = span.first; column < part.end; ++column) {
+        const TerminalCell& cell = cells[column];
+        if (sameCell(cell, before[column]))
+          continue;
+        drawn = true;
+        fewest += utf8Bytes(cell.glyph);
+        if constexpr (withPens) {
+          if (!pen || !samePen(*pen, cell.pen)) [[unlikely]] {
+            fewest += penChangeBytes(pen, cell.pen);
+            pen = cell.pen;
+          }
+        }
+      }
+      // Blanks past an erase's length take the erase at most.
+      std::size_t blanks = 0;
+      for (int column = std::max(part.end, span.first); column < part.blankEnd && blanks < erase;
+           ++column)
+        blanks += sameCell(cells[column], before[column]) ? 0 : 1;
+      if (blanks > 0) {
+        drawn = true;
+        fewest += blanks;
+        if constexpr (withPens) {
+          const TerminalPen& blankPen = cells[next_.columns - 1].pen;
+          if (!pen || !samePen(*pen, blankPen)) {
+            fewest += penChangeBytes(pen, blankPen);
+            pen = blankPen;
+          }
+        }
+      }
+      if (drawn && (!cursorKnown || cursorRow != span.row)) {
+        fewest += cursorKnown ? rowMove : firstMove;
+        cursorKnown = true;
+        cursorRow = span.row;
+      }
+      if (fewest > enough)
+        break;
+    }
+    return fewest;
+  }
+
+  // The bytes of a change of pen, where they are known to be the fewest
+  // that change can take: those of a combined sequence; none known (0)
+  // otherwise.
+  std::size_t penChangeBytes(const std::optional<TerminalPen>& from, const TerminalPen& to) const {
+    if (!capabilities_.combinedAttributes)
+      return 0;
+    if (const PenChangeText* known = penChanges_.find(from, to))
+      return known->size;
+    std::array<char, kMostCombinedPenBytes> text;
+    char* const end = writeCombinedPenText(text.data(), from, to);
+    penChanges_.keep(from, to, text.data(), end);
+    return static_cast<std::size_t>(end - text.data());
+  }
+
+  // The fewest bytes of a move of the cursor into another row: the shortest
+  // cursor address or vertical move there can be.
+  std::size_t fewestRowMoveBytes() const {
+    std::size_t fewest = capabilities_.cursorAddress.fewestSize();
+    if (capabilities_.cursorDown)
+      fewest = std::min(fewest, capabilities_.cursorDown.fewestSize());
+    if (capabilities_.cursorUp)
+      fewest = std::min(fewest, capabilities_.cursorUp.fewestSize());
+    return fewest;
+  }
+
   // The fewest bytes a move to the right along a row can take: the shortest
   // of the cursor address (of the top left cell, whose numbers are the
   // smallest), a move right by one and the one-column move.
@@ -587,8 +844,9 @@ class FrameDrawing {
 
   const TerminalFrame& next_;
   const TerminalCapabilities& capabilities_;
-  // The bytes of a row's other way of drawing, kept to draw the next one.
-  mutable ByteWriter scratch_;
+  // The room of a row's other way of drawing.
+  std::string& rowRoom_;
+  mutable PenChanges penChanges_;
   mutable std::optional<std::size_t> fewestMoveBytes_;
 };
 
@@ -596,7 +854,11 @@ class FrameDrawing {
 // terminal's own blank when there is none.
 TerminalPen commonErasablePen(const TerminalFrame& frame,
                               const TerminalCapabilities& capabilities) {
-  std::vector<std::pair<TerminalPen, std::size_t>> counts;
+  // A frame has a few blanks: counted in place, in the order they are met.
+  constexpr std::size_t kFewPens = 16;
+  std::array<std::pair<TerminalPen, std::size_t>, kFewPens> few;
+  std::size_t fewCounted = 0;
+  std::vector<std::pair<TerminalPen, std::size_t>> more;
   // Counted run by run: most cells are like the one before them.
   const TerminalCell* cell = frame.cells.data();
   const TerminalCell* const end = cell + frame.cells.size();
@@ -608,20 +870,31 @@ TerminalPen commonErasablePen(const TerminalFrame& frame,
     const TerminalCell* runEnd = cell + 1;
     while (runEnd != end && sameCell(*runEnd, *cell))
       ++runEnd;
-    const auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) {
-      return samePen(entry.first, cell->pen);
-    });
     const auto length = static_cast<std::size_t>(runEnd - cell);
-    if (found == counts.end())
-      counts.emplace_back(cell->pen, length);
-    else
+    const auto samePenAs = [&](const auto& entry) { return samePen(entry.first, cell->pen); };
+    const auto fewEnd = few.begin() + static_cast<std::ptrdiff_t>(fewCounted);
+    if (const auto found = std::find_if(few.begin(), fewEnd, samePenAs); found != fewEnd)
       found->second += length;
+    else if (fewCounted < kFewPens)
+      few[fewCounted++] = {cell->pen, length};
+    else if (const auto other = std::find_if(more.begin(), more.end(), samePenAs);
+             other != more.end())
+      other->second += length;
+    else
+      more.emplace_back(cell->pen, length);
     cell = runEnd;
   }
-  const auto most =
-      std::max_element(counts.begin(), counts.end(),
-                       [](const auto& a, const auto& b) { return a.second < b.second; });
-  return most == counts.end() ? TerminalPen{} : most->first;
+  // The first met of those as common.
+  const std::pair<TerminalPen, std::size_t>* most = nullptr;
+  for (std::size_t i = 0; i < fewCounted; ++i) {
+    if (most == nullptr || few[i].second > most->second)
+      most = &few[i];
+  }
+  for (const auto& entry : more) {
+    if (entry.second > most->second)
+      most = &entry;
+  }
+  return most == nullptr ? TerminalPen{} : most->first;
 }
 
 bool sameSize(const TerminalFrame& a, const TerminalFrame& b) {
@@ -640,7 +913,10 @@ int solidBytesOfRow(const TerminalFrame& frame, int row, const TerminalCapabilit
   return solid;
 }
 
+// A row's solid bytes not counted; of those, the rows the frame's spans
+// changed, which are likelier to change again than the others.
 constexpr int kNotCounted = -1;
+constexpr int kChangedNow = -2;
 
 // Makes state.solidBytes stand for next: the rows that may differ are not
 // counted (yet), the others are kept from the frame shown. (Moving a row's
@@ -653,22 +929,25 @@ void forgetSolidBytes(TerminalOutputState& state, const TerminalFrame& next, con
     solid.assign(static_cast<std::size_t>(next.rows), kNotCounted);
     return;
   }
+  for (int& count : solid)
+    count = count == kChangedNow ? kNotCounted : count;
   for (const RowSpan& span : spans)
-    solid[static_cast<std::size_t>(span.row)] = kNotCounted;
+    solid[static_cast<std::size_t>(span.row)] = kChangedNow;
 }
 
 std::size_t solidBytesCounted(const TerminalOutputState& state) {
   std::size_t solid = 0;
   for (const int count : state.solidBytes)
-    solid += count == kNotCounted ? 0 : static_cast<std::size_t>(count);
+    solid += count < 0 ? 0 : static_cast<std::size_t>(count);
   return solid;
 }
 
 // Whether clearing the screen and drawing the rest could take fewer bytes
 // than these. It takes at least the clear and the glyphs of every cell the
 // clear cannot make (but the last one, which a terminal that would scroll
-// may never get). The rows not counted yet are counted only when the rows
-// counted do not settle it.
+// may never get). The rows not counted yet are counted one by one, the rows
+// the spans did not change first, and only until the bound is settled: the
+// rows left are counted when a later frame needs them.
 bool clearMayBeShorter(std::size_t bytes, TerminalOutputState& state, const TerminalFrame& next,
                        const TerminalCapabilities& capabilities) {
   const TerminalCell& lastCell = next.cells.back();
@@ -678,52 +957,21 @@ bool clearMayBeShorter(std::size_t bytes, TerminalOutputState& state, const Term
   const auto fewestBytes = [&](std::size_t solid) {
     return capabilities.clearScreen.size() + solid - std::min(solid, lastCellBytes);
   };
-  if (fewestBytes(solidBytesCounted(state)) >= bytes)
+  std::size_t solid = solidBytesCounted(state);
+  if (fewestBytes(solid) >= bytes)
     return false;
-  for (int row = 0; row < next.rows; ++row) {
-    int& count = state.solidBytes[static_cast<std::size_t>(row)];
-    if (count == kNotCounted)
+  for (const int uncounted : {kNotCounted, kChangedNow}) {
+    for (int row = 0; row < next.rows; ++row) {
+      int& count = state.solidBytes[static_cast<std::size_t>(row)];
+      if (count != uncounted)
+        continue;
       count = solidBytesOfRow(next, row, capabilities);
-  }
-  return fewestBytes(solidBytesCounted(state)) < bytes;
-}
-
-RowSpans everyRow(const TerminalFrame& frame) {
-  RowSpans spans;
-  for (int row = 0; row < frame.rows; ++row)
-    spans.push_back({row, 0, frame.columns});
-  return spans;
-}
-
-// The fewest bytes that drawing the changes in the spans can take: the
-// glyphs of the cells that differ from those shown, but for those in the run
-// of blanks that ends their row (which an erase may make) and the last cell
-// of a terminal that would scroll (which may be left). Counted no further
-// than past enough.
-std::size_t fewestChangeBytes(const TerminalFrame& next, const RowSpans& spans,
-                              const TerminalFrame& shown, const TerminalCapabilities& capabilities,
-                              std::size_t enough) {
-  const int last = next.columns - 1;
-  std::size_t fewest = 0;
-  for (const RowSpan& span : spans) {
-    const TerminalCell* cells = &next.at(span.row, 0);
-    const TerminalCell* before = &shown.at(span.row, 0);
-    int end = span.end;
-    if (!capabilities.clearToLineEnd.empty() && erasable(cells[last], capabilities)) {
-      end = std::min(end, last);
-      while (end > span.first && sameCell(cells[end - 1], cells[last]))
-        --end;
-    } else if (capabilities.lastCellScrolls && span.row == next.rows - 1) {
-      end = std::min(end, last);
+      solid += static_cast<std::size_t>(count);
+      if (fewestBytes(solid) >= bytes)
+        return false;
     }
-    for (int column = span.first; column < end; ++column) {
-      if (!sameCell(cells[column], before[column]))
-        fewest += utf8Bytes(cells[column].glyph);
-    }
-    if (fewest > enough)
-      break;
   }
-  return fewest;
+  return true;
 }
 
 // Whether most of the frame may differ: then clearing it is the likelier
@@ -746,53 +994,57 @@ bool mostlyChanged(const TerminalFrame& next, const RowSpans& spans) {
 // it out, and only until it reaches the first one's length.
 void drawShortest(const TerminalFrame& next, const RowSpans& spans, TerminalOutputState& state,
                   const TerminalCapabilities& capabilities, std::string& bytes) {
-  const FrameDrawing drawing(next, capabilities);
+  const FrameDrawing drawing(next, capabilities, state.rowRoom);
   const bool known = state.shown && sameSize(*state.shown, next);
   forgetSolidBytes(state, next, spans, known);
   const bool clears = !capabilities.clearScreen.empty();
+  // Each way is drawn in a room of its own, kept from frame to frame.
   const auto drawChanges = [&](std::size_t giveUpAt) {
-    Pencil changes{ByteWriter(std::move(state.room)), state.pen, state.cursor};
+    Pencil changes{ByteWriter(state.room), state.pen, state.cursor};
     drawing.draw(changes, spans,
                  CellsBefore{state.shown->cells.data(), static_cast<std::size_t>(next.columns)},
                  giveUpAt);
     return changes;
   };
   const auto drawCleared = [&](std::size_t giveUpAt) {
-    Pencil cleared{{}, known ? state.pen : std::nullopt, known ? state.cursor : std::nullopt};
+    Pencil cleared{ByteWriter(state.otherRoom), known ? state.pen : std::nullopt,
+                   known ? state.cursor : std::nullopt};
     const TerminalCell blank = drawing.clearScreen(cleared, commonErasablePen(next, capabilities));
     const std::vector<TerminalCell> blankRow(static_cast<std::size_t>(next.columns), blank);
-    drawing.draw(cleared, everyRow(next), CellsBefore{blankRow.data(), 0}, giveUpAt);
+    drawing.drawWhole(cleared, CellsBefore{blankRow.data(), 0}, giveUpAt);
     return cleared;
   };
-  std::optional<Pencil> best;
+  std::optional<Pencil> changes;
+  std::optional<Pencil> cleared;
+  const Pencil* best = nullptr;
   if (!known) {
     if (clears) {
-      best = drawCleared(kNoLimit);
+      best = &cleared.emplace(drawCleared(kNoLimit));
     } else {
-      best = Pencil{};
-      drawing.draw(*best, everyRow(next), CellsBefore{});
+      best = &changes.emplace(Pencil{ByteWriter(state.room), {}, {}});
+      drawing.drawWhole(*changes, CellsBefore{});
     }
   } else if (!clears || !mostlyChanged(next, spans)) {
-    best = drawChanges(kNoLimit);
-    if (clears && clearMayBeShorter(best->bytes.size(), state, next, capabilities)) {
-      Pencil cleared = drawCleared(best->bytes.size());
-      if (cleared.bytes.size() < best->bytes.size())
-        best = std::move(cleared);
+    best = &changes.emplace(drawChanges(kNoLimit));
+    if (clears && clearMayBeShorter(changes->bytes.size(), state, next, capabilities)) {
+      cleared.emplace(drawCleared(changes->bytes.size()));
+      if (cleared->bytes.size() < changes->bytes.size())
+        best = &*cleared;
     }
   } else {
-    best = drawCleared(kNoLimit);
-    const std::size_t clearBytes = best->bytes.size();
-    if (fewestChangeBytes(next, spans, *state.shown, capabilities, clearBytes) <= clearBytes) {
+    best = &cleared.emplace(drawCleared(kNoLimit));
+    const std::size_t clearBytes = cleared->bytes.size();
+    const Pencil from{{}, state.pen, state.cursor};
+    if (drawing.fewestChangeBytes(spans, *state.shown, from, clearBytes) <= clearBytes) {
       // Cut short, the changes are longer than the clear.
-      Pencil changes = drawChanges(clearBytes + 1);
-      if (changes.bytes.size() <= clearBytes)
-        best = std::move(changes);
+      changes.emplace(drawChanges(clearBytes + 1));
+      if (changes->bytes.size() <= clearBytes)
+        best = &*changes;
     }
   }
   state.pen = best->pen;
   state.cursor = best->cursor;
   bytes.assign(best->bytes.data(), best->bytes.size());
-  state.room = best->bytes.release();
 }
 
 // Most spans are a few cells: copied cell by cell without a call.

@@ -24,9 +24,12 @@ struct TerminalOutputState {
   // make (a glyph, or a look an erase does not give); counted again when it
   // does not match shown.
   std::vector<int> solidBytes{};
-  // The room the changes are written in, kept from frame to frame so that it
-  // is made once.
+  // The rooms the ways of drawing a frame are written in (the one drawn
+  // last, the other, and a row's other way), kept from frame to frame so
+  // that they are made once.
   std::string room{};
+  std::string otherRoom{};
+  std::string rowRoom{};
 };
 
 // Appends to bytes what makes the terminal show next, where only the cells

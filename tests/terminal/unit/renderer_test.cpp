@@ -185,13 +185,9 @@ std::optional<RowSpan> spanOfChanges(const TerminalFrame& before, const Terminal
                  std::min(next.columns, end + widen(random))};
 }
 
-// Listing only the cells that may differ changes no byte, and no frame ever
-// costs more than clearing the terminal and drawing it whole, nor more than
-// drawing the changes alone (as a terminal without a clear must): whichever
-// way is drawn first, and whichever is ruled out by its fewest bytes, the
-// shorter is taken, the changes where both are as long.
-TEST(Renderer, SpansOfChangesCostWhatTheWholeFrameCostsAndNeverMoreThanARedraw) {
-  const TerminalCapabilities capabilities = xtermCapabilities();
+// Renders random frames through their spans and whole, beside a redraw and
+// beside the changes alone (see the test below).
+void checkSpansOfChangesAgainstRedraws(const TerminalCapabilities& capabilities) {
   TerminalCapabilities withoutClear = capabilities;
   withoutClear.clearScreen.clear();
   for (unsigned seed = 1; seed <= 20; ++seed) {
@@ -222,6 +218,27 @@ TEST(Renderer, SpansOfChangesCostWhatTheWholeFrameCostsAndNeverMoreThanARedraw) 
       EXPECT_TRUE(bytes == changes || bytes.size() < changes.size()) << pty::visible(bytes);
       before = next;
     }
+  }
+}
+
+// Listing only the cells that may differ changes no byte, and no frame ever
+// costs more than clearing the terminal and drawing it whole, nor more than
+// drawing the changes alone (as a terminal without a clear must): whichever
+// way is drawn first, and whichever is ruled out by its fewest bytes (its
+// glyphs, erases, moves into rows and changes of pen), the shorter is taken,
+// the changes where both are as long; on terminals of each kind.
+TEST(Renderer, SpansOfChangesCostWhatTheWholeFrameCostsAndNeverMoreThanARedraw) {
+  const std::pair<const char*, TerminalCapabilities> terminals[] = {
+      {"xterm", xtermCapabilities()},
+      {"eight colours", eightColourCapabilities()},
+      {"plain", plainCapabilities()},
+      {"last cell with margins off", scrollingCapabilities(true, false, false)},
+      {"last cell inserted", scrollingCapabilities(false, true, false)},
+      {"last cell never written", neverWritesLastCell()},
+  };
+  for (const auto& [name, capabilities] : terminals) {
+    SCOPED_TRACE(name);
+    checkSpansOfChangesAgainstRedraws(capabilities);
   }
 }
 
