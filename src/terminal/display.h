@@ -25,6 +25,7 @@
 #include "terminal/capabilities.h"
 #include "terminal/colours.h"
 #include "terminal/frame.h"
+#include "terminal/layout.h"
 #include "terminal/renderer.h"
 
 namespace tarnwick {
@@ -49,24 +50,28 @@ class Display {
   const std::string& leave();
 
  private:
-  void takeChangedCells(const Screen& screen);
-  const std::string& draw();
-  bool composesWhole() const;
+  void takeChangedCells(const Screen& screen, bool recomposes);
+  bool recomposesChanges(int border) const;
+  const std::string& drawWhole();
+  const std::string& drawChanges();
 
   TerminalCapabilities capabilities_;
   ColourDepth depth_ = ColourDepth::None;
+  CellComposer composer_ = cellComposerAt(ColourDepth::None);
   int rows_ = 0;
   int columns_ = 0;
-  // The screen given last, and whether one was given.
+  ScreenPlacement placement_;
+  // The screen given last, and whether one was given. Its uniformRows are the
+  // rows known to hold one cell: a row the screen given next holds as one
+  // cell too is compared by that cell alone.
   Screen screen_;
   bool given_ = false;
   // The frame composed of screen_, and the border it was composed with.
   TerminalFrame frame_;
   int border_ = -1;
   TerminalOutputState output_;
-  // Of the last show: the cells taken in (those that differ from the kept
-  // screen's), and the parts of the frame they cover.
-  ScreenSpans changed_;
+  // Of the last show: the parts of the frame composed again, those that
+  // hold the cells that differ from the kept screen's.
   RowSpans covered_;
   std::string bytes_;
 };

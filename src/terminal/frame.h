@@ -3,6 +3,7 @@
 // centred in its border, or the request to enlarge a terminal too small.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "console/screen.h"
@@ -72,18 +73,28 @@ struct RowSpan {
 };
 using RowSpans = std::vector<RowSpan>;
 
-// A screen row's cells in columns first to end - 1 (from 1).
+// A screen row's cells in columns first to end - 1 (from 1). A uniform span
+// lies in a row that holds one cell in all its columns: the span is composed
+// as a fill of that cell.
 struct ScreenSpan {
   int row = 0;
   int first = 0;
   int end = 0;
+  bool uniform = false;
 };
-using ScreenSpans = std::vector<ScreenSpan>;
 
-// Composes again, in a frame that composeFrame made of a screen in the same
-// placement, border and colour depth, the cells of the screen's spans, and
-// appends to covered the parts of the terminal rows they cover.
-void recomposeSpans(TerminalFrame& frame, const Screen& screen, const ScreenSpans& spans,
-                    ColourDepth depth, RowSpans& covered);
+// What composing cells at one colour depth looks up: the pen of every look
+// a cell can have and the glyph of every code, in tables made once.
+struct CellComposer {
+  const std::array<TerminalPen, 256>* pens = nullptr;
+  const std::array<char32_t, 256>* glyphs = nullptr;
+};
+CellComposer cellComposerAt(ColourDepth depth);
+
+// Composes again, in a frame that composeFrame made of a screen in this
+// placement, border and colour depth, the cells of one span of the screen,
+// and returns the part of the terminal row they cover.
+RowSpan recomposeSpan(TerminalFrame& frame, const ScreenPlacement& placement, const Screen& screen,
+                      const ScreenSpan& span, const CellComposer& composer);
 
 }  // namespace tarnwick

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "terminal/glyphs.h"
 #include "terminal/output_fixtures.h"
 
 namespace tarnwick {
@@ -55,13 +58,62 @@ TEST(Frame, FramesCentreTheScreenInItsBorderOrAskToEnlarge) {
 }
 
 TEST(Frame, CellsComposedAgainMatchTheWholeScreenComposedAfresh) {
+  const ScreenPlacement placement = placeScreen(30, 100);
+  const CellComposer composer = cellComposerAt(k256);
   TerminalFrame kept = composeFrame(menuWithHighlightOn(1), 30, 100, k256);
-  const Screen next = menuWithHighlightOn(2);
-  RowSpans covered{{0, 0, 1}};
-  recomposeSpans(kept, next, {{10, 30, 50}, {11, 30, 50}}, k256, covered);
+  Screen next = menuWithHighlightOn(2);
+  // Row 25 holds one cell throughout, composed as a fill.
+  for (int column = 1; column <= Screen::kColumns; ++column)
+    next.at(25, column) = shownCell(0xB1, 14, 5);
+  const RowSpan first = recomposeSpan(kept, placement, next, {10, 30, 50}, composer);
+  recomposeSpan(kept, placement, next, {11, 30, 50}, composer);
+  const RowSpan filled = recomposeSpan(kept, placement, next, {25, 3, 78, true}, composer);
+  recomposeSpan(kept, placement, next, {25, 1, 3, true}, composer);
+  recomposeSpan(kept, placement, next, {25, 78, 81, true}, composer);
   const TerminalFrame fresh = composeFrame(next, 30, 100, k256);
   EXPECT_EQ(kept.cells, fresh.cells);
-  EXPECT_EQ(covered, (RowSpans{{0, 0, 1}, {11, 39, 59}, {12, 39, 59}}));
+  EXPECT_EQ(first, (RowSpan{11, 39, 59}));
+  EXPECT_EQ(filled, (RowSpan{26, 12, 87}));
+}
+
+// Rows of runs of every length from 1 to 12 cells, of a text in one look
+// between edges, and of a look changing every cell, each composed from every
+// first column: each cell is the glyph and the pen of its own.
+TEST(Frame, RowsComposeCellByCellFromEveryColumn) {
+  Screen screen;
+  int column = 1;
+  for (int length = 1; column <= Screen::kColumns; length = length % 12 + 1) {
+    const auto code = static_cast<std::uint8_t>(length % 3 == 0 ? 0xDB : 'a' + length);
+    for (int i = 0; i < length && column <= Screen::kColumns; ++i)
+      screen.at(1, column++) = shownCell(code, length % 2 == 0 ? 15 : 17, length % 4);
+  }
+  const std::string text = "\xB1\xBALine 201 of a generated document";
+  for (column = 1; column <= Screen::kColumns; ++column) {
+    const std::size_t at = static_cast<std::size_t>(column - 1);
+    const auto code = static_cast<std::uint8_t>(at < text.size() ? text[at] : ' ');
+    screen.at(2, column) = column <= 1                  ? shownCell(code, 1, 3)
+                           : column == Screen::kColumns ? shownCell(0xBA, 15, 1)
+                                                        : shownCell(code, 15, 1);
+    screen.at(3, column) = shownCell(static_cast<std::uint8_t>('A' + column % 3), column % 16, 1);
+  }
+  const ScreenPlacement placement = placeScreen(25, 80);
+  const Screen blank;
+  for (const ColourDepth depth : {k256, ColourDepth::None}) {
+    for (int row = 1; row <= 3; ++row) {
+      for (int first = 1; first <= 13; ++first) {
+        TerminalFrame frame = composeFrame(blank, 25, 80, depth);
+        recomposeSpan(frame, placement, screen, {row, first, Screen::kColumns + 1},
+                      cellComposerAt(depth));
+        for (int at = 1; at <= Screen::kColumns; ++at) {
+          const Cell& cell = at < first ? blank.at(row, at) : screen.at(row, at);
+          const TerminalCell expected{glyphOf(cell.code),
+                                      penFor(cell.foreground, cell.background, cell.blink, depth)};
+          ASSERT_EQ(frame.at(row - 1, at - 1), expected)
+              << "row " << row << " from column " << first << ", column " << at;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
