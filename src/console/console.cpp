@@ -92,6 +92,18 @@ void Console::printLine(Run run) {
     printGenerally(run, true);
 }
 
+void Console::printLine(EdgedRun line) {
+  if (line.inside.count > 0 &&
+      rules::printFittingEdgedLine(screen_, static_cast<std::uint8_t>(line.left),
+                                   static_cast<std::uint8_t>(line.inside.code),
+                                   static_cast<std::size_t>(line.inside.count),
+                                   static_cast<std::uint8_t>(line.right)))
+    return;
+  printText(std::string_view(&line.left, 1));
+  printText(line.inside);
+  printLine(std::string_view(&line.right, 1));
+}
+
 void Console::printLines(Run run, int count) {
   int printed = 0;
   if (run.count == Screen::kColumns)
@@ -108,6 +120,17 @@ void Console::printLineOnRows(std::string_view text, int firstRow, int lastRow, 
   for (int row = firstRow; row <= lastRow; ++row) {
     moveCursor(row, column);
     printLine(text);
+  }
+}
+
+void Console::printLinesOnRows(std::span<const std::string> lines, int firstRow, int column) {
+  std::size_t printed = 0;
+  if (firstRow >= 1 && firstRow - 1 + static_cast<std::ptrdiff_t>(lines.size()) <= Screen::kRows &&
+      column >= 1 && column <= Screen::kColumns)
+    printed = rules::printFittingLinesOnRows(screen_, lines, firstRow, column);
+  for (; printed < lines.size(); ++printed) {
+    moveCursor(firstRow + static_cast<int>(printed), column);
+    printLine(lines[printed]);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@ namespace tarnwick {
 struct Run {
   char code;
   int count;
+};
+
+// A run between two codes: the top or bottom edge of a box.
+struct EdgedRun {
+  char left;
+  Run inside;
+  char right;
 };
 
 class Console {
@@ -53,6 +61,9 @@ class Console {
   void printLine(std::string_view text);
   void printText(Run run);
   void printLine(Run run);
+  // As printText of the left code, printText(inside), then printLine of the
+  // right code: when the three fit on the cursor's row, written at once.
+  void printLine(EdgedRun line);
   // count lines of the run, as printLine(run) count times: lines that fill
   // whole rows above row 24 are written as one fill.
   void printLines(Run run, int count);
@@ -60,6 +71,10 @@ class Console {
   // moveCursor(row, column) then printLine(text) for each row in turn: a
   // common line on rows that do not scroll is written once and copied.
   void printLineOnRows(std::string_view text, int firstRow, int lastRow, int column);
+  // Line k of lines (from 0) from column on row firstRow + k, as
+  // moveCursor(firstRow + k, column) then printLine(lines[k]) for each line in
+  // turn.
+  void printLinesOnRows(std::span<const std::string> lines, int firstRow, int column);
   // The cursor's row; while a wrap is pending, the row the next character goes
   // to (the next row on rows 1 to 23, 24 on rows 24 and 25).
   int cursorRow() const;

@@ -446,6 +446,11 @@ std::size_t writeGlyphRun(Screen& screen, std::string_view text) {
 #endif
 }
 
+#if defined(__SSE2__)
+// The shortest text taken as one run between two edges: sixteen codes inside.
+constexpr std::size_t kShortestFramedRun = 18;
+#endif
+
 // The cells of a text that fits (its size checked by the caller), written if
 // no code of it acts; false, with every cell written one the general rules
 // write the same, if one does.
@@ -457,7 +462,6 @@ std::size_t writeGlyphRun(Screen& screen, std::string_view text) {
   bool oneCode = false;
 #if defined(__SSE2__)
   constexpr std::size_t kShortText = 16;
-  constexpr std::size_t kShortestRow = kShortText + 2;
   if (size < kShortText) {
     // A corner, a label: code by code.
     for (std::size_t i = 0; i < size; ++i) {
@@ -474,7 +478,7 @@ std::size_t writeGlyphRun(Screen& screen, std::string_view text) {
     const unsigned char first = codes[0];
     const unsigned char inside = codes[1];
     const unsigned char last = codes[size - 1];
-    if (size < kShortestRow || actsInsteadOfWritten(first) || actsInsteadOfWritten(inside) ||
+    if (size < kShortestFramedRun || actsInsteadOfWritten(first) || actsInsteadOfWritten(inside) ||
         actsInsteadOfWritten(last) || !isWideRun(codes + 1, size - 2, inside))
       return false;
     writeCell(cells, bits, first);
@@ -523,6 +527,20 @@ bool printFittingLine(Screen& screen, std::string_view text) {
   return true;
 }
 
+std::size_t printFittingLinesOnRows(Screen& screen, std::span<const std::string> lines,
+                                    int firstRow, int column) {
+  std::size_t printed = 0;
+  for (const std::string& line : lines) {
+    screen.row = firstRow + static_cast<int>(printed);
+    screen.column = column;
+    if (!fitsOnRow(column, line.size()) || !writeFitting(screen, column, line))
+      break;
+    endFittingLine(screen);
+    ++printed;
+  }
+  return printed;
+}
+
 bool printFittingRun(Screen& screen, std::uint8_t code, std::size_t count) {
   const int column = screen.column;
   if (!fitsOnRow(column, count) || actsInsteadOfWritten(code))
@@ -561,12 +579,31 @@ bool printFittingLineOnRows(Screen& screen, std::string_view text, int firstRow,
   screen.column = column;
   if (!fitsOnRow(column, text.size()) || !writeFitting(screen, column, text))
     return false;
-  // Copied by the C library's move, which runs at memory speed (a copy of a
-  // size the compiler cannot see may become a byte-by-byte string move).
+  const std::size_t size = text.size();
   const Cell* written = rowStart(screen, firstRow) + (column - 1);
-  for (int row = firstRow + 1; row <= lastRow; ++row)
-    std::memmove(static_cast<void*>(rowStart(screen, row) + (column - 1)), written,
-                 text.size() * sizeof(Cell));
+#if defined(__SSE2__)
+  const auto* codes = reinterpret_cast<const unsigned char*>(text.data());
+  if (size >= kShortestFramedRun && codes[1] == codes[size - 2]) {
+    // A box's side: writeFitting took it as one run between two edges, and
+    // each row below is written the same way, two cells and a fill.
+    const CellBits bits = lookBits(screen);
+    const Codes inside =
+        _mm_set1_epi32(static_cast<int>(bits | (CellBits{codes[1]} << kCodeShift)));
+    for (int row = firstRow + 1; row <= lastRow; ++row) {
+      Cell* cells = rowStart(screen, row) + (column - 1);
+      writeCell(cells, bits, codes[0]);
+      writeCell(cells + size - 1, bits, codes[size - 1]);
+      fillSixteens(cells + 1, size - 2, inside);
+    }
+  } else
+#endif
+  {
+    // Copied by the C library's move, which runs at memory speed (a copy of a
+    // size the compiler cannot see may become a byte-by-byte string move).
+    for (int row = firstRow + 1; row <= lastRow; ++row)
+      std::memmove(static_cast<void*>(rowStart(screen, row) + (column - 1)), written,
+                   size * sizeof(Cell));
+  }
   const RowSet rows = Screen::rowBit(lastRow + 1) - Screen::rowBit(firstRow);
   screen.writtenRows |= rows;
   if (isUniform(screen, firstRow))
@@ -575,6 +612,22 @@ bool printFittingLineOnRows(Screen& screen, std::string_view text, int firstRow,
     screen.uniformRows &= ~rows;
   screen.row = lastRow + 1;
   screen.column = 1;
+  return true;
+}
+
+bool printFittingEdgedLine(Screen& screen, std::uint8_t left, std::uint8_t code, std::size_t count,
+                           std::uint8_t right) {
+  const int column = screen.column;
+  if (count == 0 || !fitsOnRow(column, count + 2) || actsInsteadOfWritten(left) ||
+      actsInsteadOfWritten(code) || actsInsteadOfWritten(right))
+    return false;
+  Cell* cells = rowStart(screen, screen.row) + (column - 1);
+  const CellBits bits = lookBits(screen);
+  writeCell(cells, bits, left);
+  fillFitting(cells + 1, count, bits | (CellBits{code} << kCodeShift));
+  writeCell(cells + count + 1, bits, right);
+  screen.markWritten(screen.row);
+  endFittingLine(screen);
   return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "console/screen.h"
@@ -85,6 +87,23 @@ int printWholeRows(Screen& screen, std::uint8_t code, int lines);
 // that printing the line row by row writes the same.
 bool printFittingLineOnRows(Screen& screen, std::string_view text, int firstRow, int lastRow,
                             int column);
+
+// Lines printed each from column on its own row, line k (from 0) on row
+// firstRow + k, as the cursor moved there and the line printed: the common
+// lines (see printFittingLine) are written, up to the first that is not one,
+// and their number is returned; the cursor is then at (its row, column).
+// firstRow to the last line's row must lie within 1 to 25, and column within
+// 1 to 80.
+std::size_t printFittingLinesOnRows(Screen& screen, std::span<const std::string> lines,
+                                    int firstRow, int column);
+
+// A run between two codes as a line, printed as the left code, the run and
+// then the right code as a line would be (a box's top or bottom edge): when
+// all three fit on the cursor's row (no wrap pending) and none of the codes
+// acts, they are written at once, the line end follows and true is returned.
+// Otherwise false, and nothing is written.
+bool printFittingEdgedLine(Screen& screen, std::uint8_t left, std::uint8_t code, std::size_t count,
+                           std::uint8_t right);
 
 // The fit test, then every byte of the text; returns the number of beeps.
 int printText(Screen& screen, std::string_view text);

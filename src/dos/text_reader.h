@@ -57,7 +57,8 @@ class TextReader {
   // The bytes buffered from the next one on, read in when none are; empty at
   // the end. skip moves past count of them, so that a caller can take a run
   // of bytes at once.
-  std::string_view buffered() {
+  // Inlined where it is called: a document's reader asks for every line.
+  [[gnu::always_inline]] std::string_view buffered() {
     if (position_ >= filled_)
       return bufferedAfterRefill();
     return {reinterpret_cast<const char*>(buffer()) + position_, filled_ - position_};

@@ -86,7 +86,7 @@ std::uint64_t controlCodeMarks(std::uint64_t word) {
 // The first control code in [at, end), or end. The words and single bytes
 // also take the last bytes of every buffer, so their steps run (and are
 // tested) on every processor.
-const char* firstControlCode(const char* at, const char* end) {
+[[gnu::always_inline]] inline const char* firstControlCode(const char* at, const char* end) {
 #if defined(__SSE2__)
   constexpr std::size_t kVectorBytes = sizeof(__m128i);
   const __m128i lastControlCode = _mm_set1_epi8(static_cast<char>(kFirstPrintable - 1));
@@ -117,7 +117,7 @@ std::size_t plainLength(std::string_view bytes) {
 }
 
 // Gives a long line's unused reserve back when it is most of the allocation.
-void trimReserve(std::string& line) {
+[[gnu::always_inline]] inline void trimReserve(std::string& line) {
   if (line.capacity() > kReserveBudgetFrom && line.capacity() / 2 > line.size()) {
     line.shrink_to_fit();
   }
@@ -143,6 +143,34 @@ std::size_t lineEndLength(std::string_view bytes, std::size_t at) {
   if (bytes.size() - at < 2 || bytes[at] != kCarriageReturn || bytes[at + 1] == kDroppedByte)
     return 0;
   return bytes[at + 1] == kLineFeed ? 2 : 1;
+}
+
+// The common line, read at once over whatever line held: its bytes, of which
+// no rule acts on any, and the carriage return and line feed that end it, all
+// buffered. True when the line was one and is read (as readLineInto reads it
+// into an emptied line); false, with nothing read and line untouched, for
+// every other line.
+[[gnu::always_inline]] inline bool readBufferedLine(TextReader& reader, std::size_t& budget,
+                                                    std::string& line) {
+  const std::string_view bytes = reader.buffered();
+  const char* const start = bytes.data();
+  const char* const end = start + bytes.size();
+  const char* const stop = firstControlCode(start, end);
+  const auto size = static_cast<std::size_t>(stop - start);
+  if (end - stop < 2 || stop[0] != kCarriageReturn || stop[1] != kLineFeed || size > budget ||
+      size > kReserveBudgetFrom)
+    return false;
+  // A slot of the length it held already (a line of the same length in the
+  // last chunk) is not resized, and the bytes are copied by the C library's
+  // move: a copy of a size the compiler cannot see, as a string's own append
+  // makes, may become a byte-by-byte string move.
+  if (line.size() != size)
+    line.resize(size);
+  std::memmove(line.data(), start, size);
+  reader.skip(size + 2);
+  budget -= size;
+  trimReserve(line);
+  return true;
 }
 
 // readDocumentLine into line, which was emptied.
@@ -188,9 +216,11 @@ void readLineInto(TextReader& reader, std::size_t& budget, std::string& line) {
 }  // namespace
 
 void readDocumentLine(TextReader& reader, std::size_t& budget, std::string& line) {
-  line.clear();
   try {
-    readLineInto(reader, budget, line);
+    if (!readBufferedLine(reader, budget, line)) {
+      line.clear();
+      readLineInto(reader, budget, line);
+    }
   } catch (...) {
     std::string().swap(line);
     throw;

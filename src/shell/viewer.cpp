@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "console/keys.h"
@@ -54,26 +55,26 @@ void emptyLineBuffer(LineBuffer& buffer) {
     emptySlot(line);
 }
 
-// Empties every slot for the next chunk, keeping only small memory.
-void clearForChunk(LineBuffer& buffer) {
+// Gives back the memory of every slot that holds more than a short line's;
+// the others keep their memory, and their text until a line is read over it.
+void releaseLongSlots(LineBuffer& buffer) {
   for (std::string& line : buffer.lines) {
     if (line.capacity() > kKeptSlotBytes)
       emptySlot(line);
-    else
-      line.clear();
   }
 }
 
-// Reads the next chunk into slots 1 to 200. Every other slot is emptied, so a
-// page that runs past the chunk's last line shows empty rows, never a line
-// left by an earlier chunk or document; the slots past the chunk's last line
-// keep no memory. The document is closed once the chunk reaches its end; a
-// cut chunk leaves it open.
-void loadChunk(Shell& shell, std::optional<FileHandle>& document) {
+// Empties slot 0 and the slots from first on that no line was read into,
+// keeping their memory.
+void clearUnreadSlots(LineBuffer& buffer, std::size_t first) {
+  buffer.lines[0].clear();
+  for (std::size_t slot = first; slot < buffer.lines.size(); ++slot)
+    buffer.lines[slot].clear();
+}
+
+// Reads lines into slots 1 to 200 until the document's end or the cut.
+void readChunkLines(Shell& shell, std::optional<FileHandle>& document) {
   LineBuffer& buffer = shell.state.lineBuffer;
-  buffer.loadedCount = 0;
-  buffer.shownCount = 0;
-  clearForChunk(buffer);
   TextReader& reader = shell.dos.reader(*document);
   std::size_t budget = kMaxChunkBytes;
   for (;;) {
@@ -89,8 +90,28 @@ void loadChunk(Shell& shell, std::optional<FileHandle>& document) {
       line.reserve(kFirstSlotBytes);
     readDocumentLine(reader, budget, line);
   }
-  for (std::size_t slot = static_cast<std::size_t>(buffer.loadedCount) + 1;
-       slot < buffer.lines.size(); ++slot)
+}
+
+// Reads the next chunk into slots 1 to 200. Every other slot is emptied, so a
+// page that runs past the chunk's last line shows empty rows, never a line
+// left by an earlier chunk or document; the slots past the chunk's last line
+// keep no memory. The document is closed once the chunk reaches its end; a
+// cut chunk leaves it open. A read that fails leaves the slots after the
+// failed line empty.
+void loadChunk(Shell& shell, std::optional<FileHandle>& document) {
+  LineBuffer& buffer = shell.state.lineBuffer;
+  buffer.loadedCount = 0;
+  buffer.shownCount = 0;
+  releaseLongSlots(buffer);
+  try {
+    readChunkLines(shell, document);
+  } catch (...) {
+    clearUnreadSlots(buffer, static_cast<std::size_t>(buffer.loadedCount) + 1);
+    throw;
+  }
+  const auto lastSlot = static_cast<std::size_t>(buffer.loadedCount);
+  clearUnreadSlots(buffer, buffer.loadedCount == kCutChunk ? lastSlot : lastSlot + 1);
+  for (std::size_t slot = lastSlot + 1; slot < buffer.lines.size(); ++slot)
     emptySlot(buffer.lines[slot]);
 }
 
@@ -143,16 +164,11 @@ void drawPageBox(Shell& shell) {
 
   console.moveCursor(kBoxTopRow, kBoxColumn);
   console.setColours(kPageForeground, kPageBackground);
-  console.printText(std::string_view(&kTopLeft, 1));
-  console.printText(bar);
-  console.printLine(std::string_view(&kTopRight, 1));
-  console.setColours(kPageForeground, kPageBackground);
+  console.printLine(EdgedRun{kTopLeft, bar, kTopRight});
   console.printLineOnRows(sideText, kBoxTopRow + 1, kBoxTopRow + state.frameHeight, kBoxColumn);
   // The bottom edge overwrites the last side row.
   console.moveCursor(kBoxTopRow + state.frameHeight, kBoxColumn);
-  console.printText(std::string_view(&kBottomLeft, 1));
-  console.printText(bar);
-  console.printLine(std::string_view(&kBottomRight, 1));
+  console.printLine(EdgedRun{kBottomLeft, bar, kBottomRight});
 }
 
 // Every page puts the menus back in command mode, which startViewer left.
@@ -160,12 +176,10 @@ void showPage(Shell& shell) {
   drawPageBox(shell);
   shell.state.commandMode = 1;
   LineBuffer& buffer = shell.state.lineBuffer;
-  for (int row = kFirstPageRow; row < kFirstPageRow + kPageLines; ++row) {
-    ++buffer.shownCount;
-    shell.console.setColours(kPageForeground, kPageBackground);
-    shell.console.moveCursor(row, kPageColumn);
-    shell.console.printLine(buffer.lines[static_cast<std::size_t>(buffer.shownCount)]);
-  }
+  const auto first = buffer.lines.begin() + buffer.shownCount + 1;
+  buffer.shownCount += kPageLines;
+  shell.console.printLinesOnRows(std::span(first, static_cast<std::size_t>(kPageLines)),
+                                 kFirstPageRow, kPageColumn);
 }
 
 // Printed in the colours the hint bar left and sent to the terminal at once,

@@ -9,6 +9,8 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/failure.h"
 #include "console/keys.h"
@@ -268,6 +270,8 @@ TEST(PrintLineOnRowsTest, PrintsAsTheLineOnEachRowInTurn) {
       std::string(side).replace(40, 1, 1, '\t'),
       std::string(side).replace(40, 1, 1, '\x07'),
       std::string(81, 'z'),
+      std::string("|a").append("bcdefghijklmnopqrstu").append("a|"),
+      std::string("<").append(40, '-').append(">"),
   };
   const int rowRanges[][2] = {{3, 20},  {1, 1},   {1, 23},  {23, 23}, {5, 4},
                               {20, 24}, {24, 25}, {25, 26}, {0, 3}};
@@ -287,6 +291,59 @@ TEST(PrintLineOnRowsTest, PrintsAsTheLineOnEachRowInTurn) {
               }
             }));
       }
+    }
+  }
+}
+
+TEST(PrintEdgedLineTest, PrintsAsItsLeftCodeRunAndRightCodeOneByOne) {
+  const int places[][2] = {{2, 2},  {2, 1},  {5, 3},  {5, 4},  {5, kPending},
+                           {24, 2}, {25, 2}, {1, 79}, {1, 80}, {11, 1}};
+  const tarnwick::Run runs[] = {{'\xcd', 76}, {'\xcd', 0},  {' ', 78},  {'\t', 5},
+                                {'\xcd', 80}, {'\xcd', -3}, {'\x07', 2}};
+  const char edges[][2] = {{'\xc9', '\xbb'}, {'\x07', 'x'}, {'x', '\t'}, {' ', ' '}};
+  for (const auto& place : places) {
+    for (const tarnwick::Run run : runs) {
+      for (const auto& edge : edges) {
+        SCOPED_TRACE(testing::Message()
+                     << "at " << place[0] << ", " << place[1] << ": " << run.count << " of code "
+                     << int{static_cast<unsigned char>(run.code)} << " between codes "
+                     << int{static_cast<unsigned char>(edge[0])} << " and "
+                     << int{static_cast<unsigned char>(edge[1])});
+        const Screen start = startScreen(place[0], place[1]);
+        expectSamePrinting(printedFrom(start,
+                                       [&](Console& c) {
+                                         c.printLine(EdgedRun{edge[0], run, edge[1]});
+                                       }),
+                           printedFrom(start, [&](Console& c) {
+                             c.printText(std::string_view(&edge[0], 1));
+                             c.printText(run);
+                             c.printLine(std::string_view(&edge[1], 1));
+                           }));
+      }
+    }
+  }
+}
+
+TEST(PrintLinesOnRowsTest, PrintsAsEachLineOnItsRowInTurn) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= 14; ++k)
+    lines.push_back("Line " + std::to_string(k) + " of a generated document");
+  lines[2] = "";
+  lines[4] = "a tab\there, a beep\a and a line\rend";
+  lines[6] = std::string(78, 'w');
+  lines[8] = std::string(200, 'v');
+  for (const int firstRow : {3, 11, 12, 13, 0}) {
+    for (const int column : {3, 1, 80, 81}) {
+      SCOPED_TRACE(testing::Message() << "from row " << firstRow << ", column " << column);
+      const Screen start = startScreen(7, kPending);
+      expectSamePrinting(
+          printedFrom(start, [&](Console& c) { c.printLinesOnRows(lines, firstRow, column); }),
+          printedFrom(start, [&](Console& c) {
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+              c.moveCursor(firstRow + static_cast<int>(k), column);
+              c.printLine(lines[k]);
+            }
+          }));
     }
   }
 }

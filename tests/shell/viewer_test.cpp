@@ -129,6 +129,26 @@ TEST(Viewer, AChunkAfterOneOfLongLinesHoldsNoneOfTheirMemory) {
   EXPECT_EQ(pageRows(scenario.picture(16)), expectedPage(201, 14));
 }
 
+// A chunk whose read fails (a line past the chunk's budget) leaves no line of
+// the chunk before it in the slots after the failed line.
+TEST(Viewer, AChunkThatFailsKeepsNoLineOfTheChunkBefore) {
+  ViewerScenario scenario;
+  scenario.writeFile("Tarnwick.txt",
+                     numberedLines(202) + std::string(kMaxChunkBytes + 1, 'x') + "\r\n");
+  scenario.then(openDocumentMenuEntry(1));
+  for (int page = 1; page <= 15; ++page)
+    scenario.then({key_text::kSpace});
+  scenario.then({key_text::kEscape}, [&] {
+    const LineBuffer& buffer = scenario.shell.state.lineBuffer;
+    EXPECT_EQ(buffer.lines[1], "Line 201");
+    EXPECT_EQ(buffer.lines[2], "Line 202");
+    for (std::size_t slot = 3; slot < buffer.lines.size(); ++slot)
+      EXPECT_TRUE(buffer.lines[slot].empty()) << slot;
+    EXPECT_TRUE(buffer.lines[0].empty());
+  });
+  scenario.run();
+}
+
 TEST(Viewer, APageShowsNoLineOfTheDocumentShownBefore) {
   ViewerScenario scenario;
   scenario.writeFile("Tarnwick.txt", numberedLines(196, 1, "Welcome"));
