@@ -18,6 +18,7 @@
 // whole frame is drawn.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,10 @@ class Display {
   int border_ = -1;
   TerminalOutputState output_;
   // Of the last show: the parts of the frame composed again, those that
-  // hold the cells that differ from the kept screen's.
+  // hold the cells that differ from the kept screen's, and the room they
+  // are noted in first, a row's at most each.
   RowSpans covered_;
+  std::array<RowSpan, Screen::kRows> spans_{};
   std::string bytes_;
 };
 

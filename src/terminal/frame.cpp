@@ -26,13 +26,15 @@ void placeEnlargeRequest(TerminalFrame& frame) {
   frame.cursor = {0, std::min(static_cast<int>(request.size()), frame.columns - 1)};
 }
 
-// The index of a cell's look in a table of pens.
-std::size_t lookIndex(const Cell& cell) {
+// The index of a cell's look in a table of pens. Inlined wherever it is
+// called: at -Os the compiler would rather call it, at twice its cost.
+[[gnu::always_inline]] inline std::size_t lookIndex(const Cell& cell) {
   return static_cast<std::size_t>((cell.foreground & 15) | ((cell.background & 7) << 4) |
                                   (cell.blink ? 128 : 0));
 }
 
-TerminalCell composedCell(const Cell& from, const CellComposer& composer) {
+[[gnu::always_inline]] inline TerminalCell composedCell(const Cell& from,
+                                                        const CellComposer& composer) {
   return TerminalCell{(*composer.glyphs)[from.code], (*composer.pens)[lookIndex(from)]};
 }
 
@@ -61,51 +63,56 @@ std::uint64_t penBits(const TerminalPen& pen) {
   return bits;
 }
 
-// Stores count copies of one terminal cell: four cells are 48 bytes, three
-// vectors stored again and again, and a last four overlapping the ones
-// before finish the fill.
+#if defined(__SSE2__)
+// Four copies of one terminal cell, 48 bytes, as three vectors to store.
+class FourCells {
+ public:
+  explicit FourCells(const TerminalCell& cell) {
+    const std::array<TerminalCell, 4> four{cell, cell, cell, cell};
+    const auto* vectors = reinterpret_cast<const __m128i*>(four.data());
+    first_ = _mm_loadu_si128(vectors);
+    second_ = _mm_loadu_si128(vectors + 1);
+    third_ = _mm_loadu_si128(vectors + 2);
+  }
+
+  void store(TerminalCell* at) const {
+    auto* vectors = reinterpret_cast<__m128i*>(at);
+    _mm_storeu_si128(vectors, first_);
+    _mm_storeu_si128(vectors + 1, second_);
+    _mm_storeu_si128(vectors + 2, third_);
+  }
+
+ private:
+  __m128i first_;
+  __m128i second_;
+  __m128i third_;
+};
+
+constexpr int kFourSame = 0xFFFF;
+
+// Whether the four cells from the first all hold these bits (given four
+// times over).
+bool fourAre(const Cell* from, __m128i bits) {
+  const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(cells, bits)) == kFourSame;
+}
+#endif
+
+// Stores count copies of one terminal cell: four at a time, and a last four
+// overlapping the ones before finish the fill.
 void fillTerminalCells(TerminalCell* to, std::size_t count, const TerminalCell& cell) {
 #if defined(__SSE2__)
   constexpr std::size_t kFour = 4;
   if (count >= kFour) {
-    const std::array<TerminalCell, kFour> four{cell, cell, cell, cell};
-    const auto* pattern = reinterpret_cast<const __m128i*>(four.data());
-    const __m128i first = _mm_loadu_si128(pattern);
-    const __m128i second = _mm_loadu_si128(pattern + 1);
-    const __m128i third = _mm_loadu_si128(pattern + 2);
-    const auto store = [&](TerminalCell* at) {
-      auto* vectors = reinterpret_cast<__m128i*>(at);
-      _mm_storeu_si128(vectors, first);
-      _mm_storeu_si128(vectors + 1, second);
-      _mm_storeu_si128(vectors + 2, third);
-    };
+    const FourCells four(cell);
     TerminalCell* const last = to + (count - kFour);
     for (; to < last; to += kFour)
-      store(to);
-    store(last);
+      four.store(to);
+    four.store(last);
     return;
   }
 #endif
   std::fill_n(to, count, cell);
-}
-
-// How many cells from the first, at most count, hold these bits.
-std::size_t runLength(const Cell* from, std::size_t count, std::uint32_t bits) {
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  constexpr std::size_t kFour = 4;
-  constexpr int kAllSame = 0xFFFF;
-  const __m128i four = _mm_set1_epi32(static_cast<int>(bits));
-  for (; at + kFour <= count; at += kFour) {
-    const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-    const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(cells, four));
-    if (same != kAllSame)
-      return at + static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(same))) / 4;
-  }
-#endif
-  while (at < count && cellBits(from + at) == bits)
-    ++at;
-  return at;
 }
 
 // A cell of the look held (the bits besides the code) is composed with the
@@ -126,24 +133,39 @@ void composeCells(TerminalCell* to, const Cell* from, std::size_t count,
   std::uint32_t look = last;
   std::uint64_t pen = 0;
 #if defined(__SSE2__)
-  constexpr int kAllSame = 0xFFFF;
   const __m128i lookBits = _mm_set1_epi32(static_cast<int>(~kCodeBits));
 #endif
   while (from != end) {
+#if defined(__SSE2__)
+    constexpr std::ptrdiff_t kFour = 4;
+#endif
     if (cellBits(from) == last) {
-      const std::size_t run = runLength(from, static_cast<std::size_t>(end - from), last);
-      fillTerminalCells(to, run, to[-1]);
-      from += run;
-      to += run;
+      // A run of the cell composed last: four at a time while four like it
+      // follow, then cell by cell.
+#if defined(__SSE2__)
+      if (end - from >= kFour) {
+        const __m128i like = _mm_set1_epi32(static_cast<int>(last));
+        const FourCells four(to[-1]);
+        while (end - from >= kFour && fourAre(from, like)) {
+          four.store(to);
+          from += kFour;
+          to += kFour;
+        }
+      }
+#endif
+      while (from != end && cellBits(from) == last) {
+        *to = to[-1];
+        ++from;
+        ++to;
+      }
       continue;
     }
 #if defined(__SSE2__)
-    constexpr std::ptrdiff_t kFour = 4;
     if (end - from >= kFour) {
       const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
       const __m128i looks =
           _mm_and_si128(_mm_xor_si128(cells, _mm_set1_epi32(static_cast<int>(look))), lookBits);
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(looks, _mm_setzero_si128())) == kAllSame) {
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(looks, _mm_setzero_si128())) == kFourSame) {
         storeCell(to, glyphs[from[0].code], pen);
         storeCell(to + 1, glyphs[from[1].code], pen);
         storeCell(to + 2, glyphs[from[2].code], pen);
@@ -242,8 +264,15 @@ RowSpan recomposeSpan(TerminalFrame& frame, const ScreenPlacement& placement, co
   if (span.uniform) {
     fillTerminalCells(to, count, composedCell(*from, composer));
   } else if (count < kFew) {
-    for (std::size_t i = 0; i < count; ++i)
-      to[i] = composedCell(from[i], composer);
+    std::uint32_t look = cellBits(from);
+    std::uint64_t pen = penBits((*composer.pens)[lookIndex(*from)]);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!hasLook(cellBits(from + i), look)) {
+        look = cellBits(from + i);
+        pen = penBits((*composer.pens)[lookIndex(from[i])]);
+      }
+      storeCell(to + i, (*composer.glyphs)[from[i].code], pen);
+    }
   } else {
     composeCells(to, from, count, composer);
   }
