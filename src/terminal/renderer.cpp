@@ -51,7 +51,7 @@ class ByteWriter {
   }
   void append(const std::string& bytes) { append(bytes.data(), bytes.size()); }
   void append(const ByteWriter& other) { append(other.data(), other.size()); }
-  void append(const NumberedText& text, int first, int second = 0) {
+  [[gnu::always_inline]] void append(const NumberedText& text, int first, int second = 0) {
     commit(text.writeTo(room(text.size(first, second) + NumberedText::kWriteSlack), first, second));
   }
   void appendGlyph(char32_t glyph) { commit(writeUtf8(room(4), glyph)); }
@@ -83,6 +83,16 @@ struct Pencil {
   std::optional<TerminalPosition> cursor;
 };
 
+// A pen as one number.
+[[gnu::always_inline]] inline std::uint64_t penKey(const TerminalPen& pen) {
+  static_assert(sizeof(TerminalPen) == sizeof(std::uint64_t) &&
+                    std::has_unique_object_representations_v<TerminalPen>,
+                "a pen is one number");
+  std::uint64_t key;
+  std::memcpy(&key, &pen, sizeof key);
+  return key;
+}
+
 // The bytes of the last few changes of pen, each from a pen (or none known)
 // to another, taken in turn.
 class PenChanges {
@@ -101,8 +111,8 @@ class PenChanges {
   // The bytes kept for this change, or nothing.
   [[gnu::always_inline]] const Text* find(const std::optional<TerminalPen>& from,
                                           const TerminalPen& to) const {
-    const std::uint64_t fromKey = from ? key(*from) : 0;
-    const std::uint64_t toKey = key(to);
+    const std::uint64_t fromKey = from ? penKey(*from) : 0;
+    const std::uint64_t toKey = penKey(to);
     for (int i = 0; i < kept_; ++i) {
       const Text& text = texts_[static_cast<std::size_t>(i)];
       if (text.to == toKey && text.from == fromKey && text.fromKnown == from.has_value())
@@ -121,23 +131,14 @@ class PenChanges {
     Text& text = texts_[next_];
     next_ = (next_ + 1) % texts_.size();
     kept_ = std::min(kept_ + 1, static_cast<int>(texts_.size()));
-    text.from = from ? key(*from) : 0;
-    text.to = key(to);
+    text.from = from ? penKey(*from) : 0;
+    text.to = penKey(to);
     text.fromKnown = from.has_value();
     text.size = static_cast<std::uint8_t>(size);
     std::memcpy(text.bytes.data(), first, size);
   }
 
  private:
-  [[gnu::always_inline]] static std::uint64_t key(const TerminalPen& pen) {
-    static_assert(sizeof(TerminalPen) == sizeof(std::uint64_t) &&
-                      std::has_unique_object_representations_v<TerminalPen>,
-                  "a pen is one number");
-    std::uint64_t key;
-    std::memcpy(&key, &pen, sizeof key);
-    return key;
-  }
-
   // Only the first kept_ are written.
   std::array<Text, 8> texts_;
   std::size_t next_ = 0;
@@ -248,20 +249,26 @@ struct CellsBefore {
   // cell is known.
   const TerminalCell* cells = nullptr;
   std::size_t stride = 0;
-
-  // A row's cells before, or nothing when they are not each known.
-  const TerminalCell* row(int row) const {
-    if (cells == nullptr)
-      return nullptr;
-    return cells + static_cast<std::size_t>(row) * stride;
-  }
-  [[gnu::always_inline]] static bool differ(const TerminalCell* rowBefore, int column,
-                                            const TerminalCell& next) {
-    return rowBefore == nullptr || !sameCell(rowBefore[column], next);
-  }
 };
 
 static_assert(std::has_unique_object_representations_v<TerminalCell>, "cells compare as bytes");
+
+// Where the cells before end that are like the row's last one (at last)
+// begin, looked for no further left than first. Most rows show at once that
+// there are none; a row of blanks throughout is compared at once.
+int startOfLike(const TerminalCell* row, int first, int end, int last) {
+  const TerminalCell& like = row[last];
+  if (end <= first || !sameCell(row[end - 1], like))
+    return end;
+  // Each cell like the next one, up to the one found like the last.
+  if (std::memcmp(row + first, row + first + 1,
+                  sizeof(TerminalCell) * static_cast<std::size_t>(end - 1 - first)) == 0)
+    return first;
+  int start = end - 1;
+  while (start > first && sameCell(row[start - 1], like))
+    --start;
+  return start;
+}
 
 // Whether cells first to end - 1 of a row are those before.
 bool sameCells(const TerminalCell* next, const TerminalCell* before, int first, int end) {
@@ -284,22 +291,15 @@ class FrameDrawing {
   // reach giveUpAt, a drawing cut short that is no longer worth finishing.
   void draw(Pencil& pencil, const RowSpans& spans, const CellsBefore& before,
             std::size_t giveUpAt = kNoLimit) const {
-    for (const RowSpan& span : spans) {
-      drawRow(pencil, span, before);
-      if (pencil.bytes.size() >= giveUpAt)
-        return;
-    }
-    moveTo(pencil, next_.cursor);
+    overBefore(before, [&](auto shown, std::size_t stride) {
+      drawSpans(pencil, spans, shown, stride, giveUpAt);
+    });
   }
 
   // The same over every row whole.
   void drawWhole(Pencil& pencil, const CellsBefore& before, std::size_t giveUpAt = kNoLimit) const {
-    for (int row = 0; row < next_.rows; ++row) {
-      drawRow(pencil, {row, 0, next_.columns}, before);
-      if (pencil.bytes.size() >= giveUpAt)
-        return;
-    }
-    moveTo(pencil, next_.cursor);
+    overBefore(before,
+               [&](auto shown, std::size_t stride) { drawRows(pencil, shown, stride, giveUpAt); });
   }
 
   // The fewest bytes that drawing the changes in the spans over shown can
@@ -309,16 +309,62 @@ class FrameDrawing {
   //   blanks that ends their row, which take an erase or a byte each, and
   //   the last cell of a terminal that would scroll (which may be left);
   // - a move into each row drawn that the cursor does not stand in;
-  // - for combined sequences, and only where the rest does not settle it,
-  //   the change into each pen those cells need, in turn: a change through
-  //   other pens takes no fewer bytes than the change straight from one to
-  //   the other.
+  // - for combined sequences, the change into each pen those cells need, in
+  //   turn: a change through other pens takes no fewer bytes than the
+  //   change straight from one to the other.
   std::size_t fewestChangeBytes(const RowSpans& spans, const TerminalFrame& shown,
                                 const Pencil& from, std::size_t enough) const {
-    const std::size_t fewest = fewestBytesBeside<false>(spans, shown, from, enough);
-    if (fewest > enough || !capabilities_.combinedAttributes)
-      return fewest;
-    return fewestBytesBeside<true>(spans, shown, from, enough);
+    const std::size_t rowMove = fewestRowMoveBytes();
+    const std::size_t firstMove = capabilities_.cursorAddress.fewestSize();
+    const std::size_t erase = capabilities_.clearToLineEnd.size();
+    bool cursorKnown = from.cursor.has_value();
+    int cursorRow = cursorKnown ? from.cursor->row : 0;
+    // The pen, and the same as one number (no pen's number when none is
+    // known: a pen's flags are 0 or 1).
+    constexpr std::uint64_t kNoPen = ~std::uint64_t{0};
+    std::optional<TerminalPen> pen = from.pen;
+    std::uint64_t key = pen ? penKey(*pen) : kNoPen;
+    std::size_t fewest = 0;
+    for (const RowSpan& span : spans) {
+      const CountedPart part = countedPart(span);
+      const std::size_t rowStart = fewest;
+      const TerminalCell* was = &shown.at(span.row, span.first);
+      const TerminalCell* const stop = &next_.at(span.row, 0) + part.end;
+      for (const TerminalCell* cell = &next_.at(span.row, span.first); cell < stop; ++cell, ++was) {
+        if (sameCell(*cell, *was))
+          continue;
+        fewest += utf8Bytes(cell->glyph);
+        if (penKey(cell->pen) != key) [[unlikely]] {
+          fewest += penChangeBytes(pen, cell->pen);
+          pen = cell->pen;
+          key = penKey(cell->pen);
+        }
+      }
+      const TerminalCell* cells = &next_.at(span.row, 0);
+      const TerminalCell* before = &shown.at(span.row, 0);
+      // Blanks past an erase's length take the erase at most.
+      std::size_t blanks = 0;
+      for (int column = std::max(part.end, span.first); column < part.blankEnd && blanks < erase;
+           ++column)
+        blanks += sameCell(cells[column], before[column]) ? 0 : 1;
+      if (blanks > 0) {
+        fewest += blanks;
+        const TerminalPen& blankPen = cells[next_.columns - 1].pen;
+        if (penKey(blankPen) != key) {
+          fewest += penChangeBytes(pen, blankPen);
+          pen = blankPen;
+          key = penKey(blankPen);
+        }
+      }
+      if (fewest > rowStart && (!cursorKnown || cursorRow != span.row)) {
+        fewest += cursorKnown ? rowMove : firstMove;
+        cursorKnown = true;
+        cursorRow = span.row;
+      }
+      if (fewest > enough)
+        break;
+    }
+    return fewest;
   }
 
   // Sets the pen and clears the screen; the blank it leaves everywhere.
@@ -330,24 +376,89 @@ class FrameDrawing {
   }
 
  private:
+  // What a row showed before it is drawn: a row of cells, one blank in every
+  // cell (just cleared: row is a row of it), or nothing known.
+  enum class Before { Row, OneBlank, None };
+  template <Before kind>
+  struct Shown {
+    const TerminalCell* row;
+    TerminalCell blank;
+
+    // Whether a cell is what the row showed before.
+    [[gnu::always_inline]] bool same(const TerminalCell* next, int column) const {
+      if constexpr (kind == Before::Row)
+        return sameCell(row[column], next[column]);
+      else if constexpr (kind == Before::OneBlank)
+        return sameCell(blank, next[column]);
+      else
+        return false;
+    }
+
+    // Whether a run in pen goes on to a cell: the cell is in that pen and
+    // differs from before (which a run in a pen other than the one blank's
+    // does throughout: then mayMeetBefore is false).
+    [[gnu::always_inline]] bool runGoesOn(const TerminalCell* next, int column,
+                                          const TerminalPen& pen, bool mayMeetBefore) const {
+      return samePen(next[column].pen, pen) && !(mayMeetBefore && same(next, column));
+    }
+  };
+
+  // draw and drawWhole over what the rows show before: the kind is told
+  // once, not for every cell.
+  template <typename DrawRows>
+  [[gnu::always_inline]] void overBefore(const CellsBefore& before, DrawRows&& drawRows) const {
+    if (before.cells == nullptr)
+      drawRows(Shown<Before::None>{nullptr, {}}, std::size_t{0});
+    else if (before.stride == 0)
+      drawRows(Shown<Before::OneBlank>{before.cells, before.cells[0]}, std::size_t{0});
+    else
+      drawRows(Shown<Before::Row>{before.cells, {}}, before.stride);
+  }
+
+  template <Before kind>
+  void drawSpans(Pencil& pencil, const RowSpans& spans, Shown<kind> shown, std::size_t stride,
+                 std::size_t giveUpAt) const {
+    const TerminalCell* const firstRow = shown.row;
+    for (const RowSpan& span : spans) {
+      shown.row = firstRow + static_cast<std::size_t>(span.row) * stride;
+      drawRow(pencil, span, shown);
+      if (pencil.bytes.size() >= giveUpAt)
+        return;
+    }
+    moveTo(pencil, next_.cursor);
+  }
+
+  template <Before kind>
+  void drawRows(Pencil& pencil, Shown<kind> shown, std::size_t stride, std::size_t giveUpAt) const {
+    const TerminalCell* const firstRow = shown.row;
+    for (int row = 0; row < next_.rows; ++row) {
+      shown.row = firstRow + static_cast<std::size_t>(row) * stride;
+      drawRow(pencil, {row, 0, next_.columns}, shown);
+      if (pencil.bytes.size() >= giveUpAt)
+        return;
+    }
+    moveTo(pencil, next_.cursor);
+  }
+
   // The span's changed cells one by one, or, where they reach into the blank
   // run that ends the row, those before it and an erase of the rest:
   // whichever is shorter. The cells before the run are drawn the same either
   // way, so only the ways of drawing the rest are weighed.
+  template <Before kind>
   [[gnu::always_inline]] void drawRow(Pencil& pencil, const RowSpan& given,
-                                      const CellsBefore& before) const {
-    const RowSpan span = changedPart(given, before);
+                                      const Shown<kind>& shown) const {
+    const RowSpan span = changedPart(given, shown);
     if (span.first == span.end)
       return;
     const int row = span.row;
-    const auto eraseFrom = firstChangeInBlankEnd(span, before);
+    const auto eraseFrom = firstChangeInBlankEnd(span, shown);
     if (!eraseFrom) {
-      drawChanges(pencil, row, before, span.first, span.end);
+      drawRuns(pencil, row, shown, span.first, span.end, kNoLimit);
       return;
     }
-    drawChanges(pencil, row, before, span.first, *eraseFrom);
-    if (writingNoLonger(row, before, *eraseFrom, span.end)) {
-      drawChanges(pencil, row, before, *eraseFrom, span.end);
+    drawRuns(pencil, row, shown, span.first, *eraseFrom, kNoLimit);
+    if (writingNoLonger(row, shown, *eraseFrom, span.end)) {
+      drawRuns(pencil, row, shown, *eraseFrom, span.end, kNoLimit);
       return;
     }
     Pencil erased{ByteWriter(rowRoom_), pencil.pen, pencil.cursor};
@@ -356,7 +467,7 @@ class FrameDrawing {
     erased.bytes.append(capabilities_.clearToLineEnd);
     // Drawn cell by cell only as long as that can still be the shorter.
     const std::size_t start = pencil.bytes.size();
-    drawChanges(pencil, row, before, *eraseFrom, span.end, start + erased.bytes.size() + 1);
+    drawRuns(pencil, row, shown, *eraseFrom, span.end, start + erased.bytes.size() + 1);
     if (erased.bytes.size() < pencil.bytes.size() - start) {
       pencil.bytes.cutTo(start);
       pencil.bytes.append(erased.bytes);
@@ -368,14 +479,14 @@ class FrameDrawing {
   // Whether writing the cells from the first change in the blank run is sure
   // to take no more bytes than erasing them: a few blanks, each changed, one
   // byte each, after the very move and pen the erase needs too.
-  bool writingNoLonger(int row, const CellsBefore& before, int from, int end) const {
+  template <Before kind>
+  bool writingNoLonger(int row, const Shown<kind>& shown, int from, int end) const {
     if (static_cast<std::size_t>(end - from) > capabilities_.clearToLineEnd.size() ||
         (capabilities_.lastCellScrolls && row == next_.rows - 1 && end == next_.columns))
       return false;
     const TerminalCell* next = &next_.at(row, 0);
-    const TerminalCell* rowBefore = before.row(row);
     for (int column = from; column < end; ++column) {
-      if (!before.differ(rowBefore, column, next[column]))
+      if (shown.same(next, column))
         return false;
     }
     return true;
@@ -383,17 +494,19 @@ class FrameDrawing {
 
   // The span narrowed to its first and last changed cells; empty when none
   // changed.
-  [[gnu::always_inline]] RowSpan changedPart(RowSpan span, const CellsBefore& before) const {
+  template <Before kind>
+  [[gnu::always_inline]] RowSpan changedPart(RowSpan span, const Shown<kind>& shown) const {
+    if constexpr (kind == Before::None)
+      return span;
     const TerminalCell* next = &next_.at(span.row, 0);
-    const TerminalCell* rowBefore = before.row(span.row);
     // A wide span the same throughout (a row of a frame drawn whole) is
     // passed at once.
     constexpr int kWide = 16;
-    if (span.end - span.first >= kWide && sameCells(next, rowBefore, span.first, span.end))
+    if (span.end - span.first >= kWide && sameCells(next, shown.row, span.first, span.end))
       return {span.row, span.first, span.first};
-    while (span.first < span.end && !before.differ(rowBefore, span.first, next[span.first]))
+    while (span.first < span.end && shown.same(next, span.first))
       ++span.first;
-    while (span.first < span.end && !before.differ(rowBefore, span.end - 1, next[span.end - 1]))
+    while (span.first < span.end && shown.same(next, span.end - 1))
       --span.end;
     return span;
   }
@@ -404,19 +517,17 @@ class FrameDrawing {
   // changed one: when it is unlike the row's last cell, the run starts after
   // it and holds no change, which most spans (a few cells amid text) show at
   // once.
+  template <Before kind>
   [[gnu::always_inline]] std::optional<int> firstChangeInBlankEnd(const RowSpan& span,
-                                                                  const CellsBefore& before) const {
+                                                                  const Shown<kind>& shown) const {
     const int last = next_.columns - 1;
     const TerminalCell* next = &next_.at(span.row, 0);
     if (span.first >= span.end || capabilities_.clearToLineEnd.empty() ||
         !sameCell(next[span.end - 1], next[last]) || !erasable(next[last], capabilities_))
       return std::nullopt;
-    int start = last;
-    while (start > span.first && sameCell(next[start - 1], next[last]))
-      --start;
-    const TerminalCell* rowBefore = before.row(span.row);
+    const int start = startOfLike(next, span.first, last, last);
     for (int column = start; column < span.end; ++column) {
-      if (before.differ(rowBefore, column, next[column]))
+      if (!shown.same(next, column))
         return column;
     }
     return std::nullopt;
@@ -424,26 +535,10 @@ class FrameDrawing {
 
   // Each run of changed cells in one pen after one move and one change of
   // pen; cut short once the bytes reach giveUpAt.
-  void drawChanges(Pencil& pencil, int row, const CellsBefore& before, int first, int end,
-                   std::size_t giveUpAt = kNoLimit) const {
-    const TerminalCell* rowBefore = before.row(row);
-    if (rowBefore != nullptr)
-      drawRuns<true>(pencil, row, rowBefore, first, end, giveUpAt);
-    else
-      drawRuns<false>(pencil, row, rowBefore, first, end, giveUpAt);
-  }
-
-  // drawChanges where each cell before is known, or none is.
-  template <bool knownBefore>
-  void drawRuns(Pencil& pencil, int row, const TerminalCell* rowBefore, int first, int end,
+  template <Before kind>
+  void drawRuns(Pencil& pencil, int row, const Shown<kind>& shown, int first, int end,
                 std::size_t giveUpAt) const {
     const TerminalCell* next = &next_.at(row, 0);
-    const auto differs = [&](int column) {
-      if constexpr (knownBefore)
-        return !sameCell(rowBefore[column], next[column]);
-      else
-        return true;
-    };
     // The last cell of a terminal that would scroll is put on its own: runs
     // end before it.
     const int last = next_.columns - 1;
@@ -453,8 +548,8 @@ class FrameDrawing {
     while (column < end && pencil.bytes.size() < giveUpAt) {
       // Cells the same as before are passed in a loop of their own: no byte
       // is written meanwhile.
-      if constexpr (knownBefore) {
-        while (column < end && sameCell(rowBefore[column], next[column]))
+      if constexpr (kind != Before::None) {
+        while (column < end && shown.same(next, column))
           ++column;
         if (column == end)
           break;
@@ -476,14 +571,16 @@ class FrameDrawing {
       ByteWriter& bytes = pencil.bytes;
       char* out = bytes.room(4 * static_cast<std::size_t>(writeLimit - column));
       GlyphCopier copier;
+      const bool mayMeetBefore =
+          kind == Before::Row || (kind == Before::OneBlank && samePen(pen, shown.blank.pen));
       int runEnd = column;
       do {
         out = copier.write(out, next[runEnd].glyph);
         ++runEnd;
-      } while (runEnd < writeLimit && samePen(next[runEnd].pen, pen) && differs(runEnd));
+      } while (runEnd < writeLimit && shown.runGoesOn(next, runEnd, pen, mayMeetBefore));
       bytes.commit(out);
-      if (runEnd == runsEnd && runsEnd < runLimit && samePen(next[runEnd].pen, pen) &&
-          differs(runEnd)) {
+      if (runEnd == runsEnd && runsEnd < runLimit &&
+          shown.runGoesOn(next, runEnd, pen, mayMeetBefore)) {
         // The run goes on into the last cell.
         pencil.cursor = TerminalPosition{row, runEnd};
         putLastCell(pencil);
@@ -571,10 +668,17 @@ class FrameDrawing {
     pencil.cursor = TerminalPosition{row, last};
   }
 
+  // Kept inline for the moves most runs take: none, or the address to
+  // another row and another column (the only way there).
   [[gnu::always_inline]] void moveTo(Pencil& pencil, TerminalPosition to) const {
     const auto& from = pencil.cursor;
     if (from && from->row == to.row && from->column == to.column)
       return;
+    if (from && from->row != to.row && from->column != to.column) {
+      pencil.bytes.append(capabilities_.cursorAddress, to.row, to.column);
+      pencil.cursor = to;
+      return;
+    }
     moveFar(pencil, to);
   }
 
@@ -737,69 +841,11 @@ class FrameDrawing {
     const TerminalCell* cells = &next_.at(span.row, 0);
     const bool leavesLastCell = capabilities_.lastCellScrolls && span.row == next_.rows - 1;
     if (!capabilities_.clearToLineEnd.empty() && erasable(cells[last], capabilities_)) {
-      int end = std::min(span.end, last);
-      while (end > span.first && sameCell(cells[end - 1], cells[last]))
-        --end;
+      const int end = startOfLike(cells, span.first, std::min(span.end, last), last);
       return {end, leavesLastCell ? std::min(span.end, last) : span.end};
     }
     const int end = leavesLastCell ? std::min(span.end, last) : span.end;
     return {end, end};
-  }
-
-  // fewestChangeBytes without the pens, or with them.
-  template <bool withPens>
-  std::size_t fewestBytesBeside(const RowSpans& spans, const TerminalFrame& shown,
-                                const Pencil& from, std::size_t enough) const {
-    const std::size_t rowMove = fewestRowMoveBytes();
-    const std::size_t firstMove = capabilities_.cursorAddress.fewestSize();
-    const std::size_t erase = capabilities_.clearToLineEnd.size();
-    bool cursorKnown = from.cursor.has_value();
-    int cursorRow = cursorKnown ? from.cursor->row : 0;
-    std::optional<TerminalPen> pen = from.pen;
-    std::size_t fewest = 0;
-    for (const RowSpan& span : spans) {
-      const TerminalCell* cells = &next_.at(span.row, 0);
-      const TerminalCell* before = &shown.at(span.row, 0);
-      const CountedPart part = countedPart(span);
-      bool drawn = false;
-      for (int column = span.first; column < part.end; ++column) {
-        const TerminalCell& cell = cells[column];
-        if (sameCell(cell, before[column]))
-          continue;
-        drawn = true;
-        fewest += utf8Bytes(cell.glyph);
-        if constexpr (withPens) {
-          if (!pen || !samePen(*pen, cell.pen)) [[unlikely]] {
-            fewest += penChangeBytes(pen, cell.pen);
-            pen = cell.pen;
-          }
-        }
-      }
-      // Blanks past an erase's length take the erase at most.
-      std::size_t blanks = 0;
-      for (int column = std::max(part.end, span.first); column < part.blankEnd && blanks < erase;
-           ++column)
-        blanks += sameCell(cells[column], before[column]) ? 0 : 1;
-      if (blanks > 0) {
-        drawn = true;
-        fewest += blanks;
-        if constexpr (withPens) {
-          const TerminalPen& blankPen = cells[next_.columns - 1].pen;
-          if (!pen || !samePen(*pen, blankPen)) {
-            fewest += penChangeBytes(pen, blankPen);
-            pen = blankPen;
-          }
-        }
-      }
-      if (drawn && (!cursorKnown || cursorRow != span.row)) {
-        fewest += cursorKnown ? rowMove : firstMove;
-        cursorKnown = true;
-        cursorRow = span.row;
-      }
-      if (fewest > enough)
-        break;
-    }
-    return fewest;
   }
 
   // The bytes of a change of pen, where they are known to be the fewest
