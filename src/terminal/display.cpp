@@ -244,15 +244,21 @@ Difference rowDifference(const Cell* row, const Cell* kept, bool rowUniform, boo
   return differenceBetween(row, kept);
 }
 
-// Copies a row's cells in columns first to last (from 0), in the fours that
-// hold them: the cells around them are the same in both rows already.
+// Copies a row's cells in columns first to last (from 0), in the eights
+// that hold them: the cells around them are the same in both rows already.
+static_assert(Screen::kColumns % 8 == 0, "rows copy eight cells at a time");
+
 void copyCells(Cell* to, const Cell* from, int first, int last) {
-  for (int at = first & ~3; at <= last; at += 4) {
+  for (int eight = first & ~7; eight <= last; eight += 8) {
 #if defined(__SSE2__)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
+    const auto* cells = reinterpret_cast<const __m128i*>(from + eight);
+    auto* kept = reinterpret_cast<__m128i*>(to + eight);
+    const __m128i low = _mm_loadu_si128(cells);
+    const __m128i high = _mm_loadu_si128(cells + 1);
+    _mm_storeu_si128(kept, low);
+    _mm_storeu_si128(kept + 1, high);
 #else
-    std::memcpy(to + at, from + at, 4 * sizeof(Cell));
+    std::memcpy(to + eight, from + eight, 8 * sizeof(Cell));
 #endif
   }
 }

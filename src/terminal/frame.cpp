@@ -67,7 +67,7 @@ std::uint64_t penBits(const TerminalPen& pen) {
 // Four copies of one terminal cell, 48 bytes, as three vectors to store.
 class FourCells {
  public:
-  explicit FourCells(const TerminalCell& cell) {
+  [[gnu::always_inline]] explicit FourCells(const TerminalCell& cell) {
     const std::array<TerminalCell, 4> four{cell, cell, cell, cell};
     const auto* vectors = reinterpret_cast<const __m128i*>(four.data());
     first_ = _mm_loadu_si128(vectors);
@@ -106,7 +106,11 @@ void fillTerminalCells(TerminalCell* to, std::size_t count, const TerminalCell& 
   if (count >= kFour) {
     const FourCells four(cell);
     TerminalCell* const last = to + (count - kFour);
-    for (; to < last; to += kFour)
+    for (; to + kFour < last; to += 2 * kFour) {
+      four.store(to);
+      four.store(to + kFour);
+    }
+    if (to < last)
       four.store(to);
     four.store(last);
     return;
@@ -121,10 +125,47 @@ bool hasLook(std::uint32_t bits, std::uint32_t look) {
   return ((bits ^ look) & ~kCodeBits) == 0;
 }
 
+#if defined(__SSE2__)
+// Whether the four cells from the first all have a look (given four times
+// over, the code bits clear).
+bool fourHaveLook(const Cell* from, __m128i look) {
+  const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  const __m128i looks = _mm_and_si128(cells, _mm_set1_epi32(static_cast<int>(~kCodeBits)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(looks, look)) == kFourSame;
+}
+
+bool eightHaveLook(const Cell* from, __m128i look) {
+  const __m128i codes = _mm_set1_epi32(static_cast<int>(~kCodeBits));
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4));
+  const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(low, codes), look),
+                                     _mm_cmpeq_epi32(_mm_and_si128(high, codes), look));
+  return _mm_movemask_epi8(same) == kFourSame;
+}
+
+bool eightAre(const Cell* from, __m128i bits) {
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4));
+  const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(low, bits), _mm_cmpeq_epi32(high, bits));
+  return _mm_movemask_epi8(same) == kFourSame;
+}
+#endif
+
+// Stores the glyphs of four cells with one pen; inlined, as at -Os the
+// compiler would rather call it.
+[[gnu::always_inline]] inline void storeFour(TerminalCell* to, const Cell* from,
+                                             const char32_t* glyphs, std::uint64_t pen) {
+  storeCell(to, glyphs[from[0].code], pen);
+  storeCell(to + 1, glyphs[from[1].code], pen);
+  storeCell(to + 2, glyphs[from[2].code], pen);
+  storeCell(to + 3, glyphs[from[3].code], pen);
+}
+
 // Composes count cells of a screen row. Screens are runs of cells, and of
-// looks: a cell like the one composed before it starts a run, filled whole;
-// four cells of the look composed before take its pen and look up their
-// glyphs alone; any other cell is composed on its own.
+// looks: a cell like the one composed before it starts a run, filled eight
+// or four cells at a time; cells of the look composed before take its pen
+// and look up their glyphs alone, eight or four at a time; any other cell is
+// composed on its own.
 void composeCells(TerminalCell* to, const Cell* from, std::size_t count,
                   const CellComposer& composer) {
   const Cell* const end = from + count;
@@ -133,20 +174,23 @@ void composeCells(TerminalCell* to, const Cell* from, std::size_t count,
   std::uint32_t look = last;
   std::uint64_t pen = 0;
 #if defined(__SSE2__)
-  const __m128i lookBits = _mm_set1_epi32(static_cast<int>(~kCodeBits));
+  constexpr std::ptrdiff_t kFour = 4;
+  constexpr std::ptrdiff_t kEight = 8;
+  __m128i lookFour = _mm_set1_epi32(static_cast<int>(look & ~kCodeBits));
 #endif
   while (from != end) {
-#if defined(__SSE2__)
-    constexpr std::ptrdiff_t kFour = 4;
-#endif
     if (cellBits(from) == last) {
-      // A run of the cell composed last: four at a time while four like it
-      // follow, then cell by cell.
 #if defined(__SSE2__)
       if (end - from >= kFour) {
         const __m128i like = _mm_set1_epi32(static_cast<int>(last));
         const FourCells four(to[-1]);
-        while (end - from >= kFour && fourAre(from, like)) {
+        while (end - from >= kEight && eightAre(from, like)) {
+          four.store(to);
+          four.store(to + kFour);
+          from += kEight;
+          to += kEight;
+        }
+        if (end - from >= kFour && fourAre(from, like)) {
           four.store(to);
           from += kFour;
           to += kFour;
@@ -161,26 +205,32 @@ void composeCells(TerminalCell* to, const Cell* from, std::size_t count,
       continue;
     }
 #if defined(__SSE2__)
-    if (end - from >= kFour) {
-      const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-      const __m128i looks =
-          _mm_and_si128(_mm_xor_si128(cells, _mm_set1_epi32(static_cast<int>(look))), lookBits);
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(looks, _mm_setzero_si128())) == kFourSame) {
-        storeCell(to, glyphs[from[0].code], pen);
-        storeCell(to + 1, glyphs[from[1].code], pen);
-        storeCell(to + 2, glyphs[from[2].code], pen);
-        storeCell(to + 3, glyphs[from[3].code], pen);
-        last = cellBits(from + 3);
-        from += kFour;
-        to += kFour;
-        continue;
-      }
+    const Cell* const start = from;
+    while (end - from >= kEight && eightHaveLook(from, lookFour)) {
+      storeFour(to, from, glyphs, pen);
+      storeFour(to + kFour, from + kFour, glyphs, pen);
+      from += kEight;
+      to += kEight;
+      if (from != end && cellBits(from - 1) == cellBits(from))
+        break;
+    }
+    if (from == start && end - from >= kFour && fourHaveLook(from, lookFour)) {
+      storeFour(to, from, glyphs, pen);
+      from += kFour;
+      to += kFour;
+    }
+    if (from != start) {
+      last = cellBits(from - 1);
+      continue;
     }
 #endif
     last = cellBits(from);
     if (!hasLook(last, look)) {
       look = last;
       pen = penBits((*composer.pens)[lookIndex(*from)]);
+#if defined(__SSE2__)
+      lookFour = _mm_set1_epi32(static_cast<int>(look & ~kCodeBits));
+#endif
     }
     storeCell(to, glyphs[from->code], pen);
     ++from;

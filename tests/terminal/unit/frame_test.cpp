@@ -77,8 +77,9 @@ TEST(Frame, CellsComposedAgainMatchTheWholeScreenComposedAfresh) {
 }
 
 // Rows of runs of every length from 1 to 12 cells, of a text in one look
-// between edges, and of a look changing every cell, each composed from every
-// first column: each cell is the glyph and the pen of its own.
+// between edges, and of looks changing every cell, every five and every six
+// cells, each composed from every first column: each cell is the glyph and
+// the pen of its own.
 TEST(Frame, RowsComposeCellByCellFromEveryColumn) {
   Screen screen;
   int column = 1;
@@ -95,11 +96,15 @@ TEST(Frame, RowsComposeCellByCellFromEveryColumn) {
                            : column == Screen::kColumns ? shownCell(0xBA, 15, 1)
                                                         : shownCell(code, 15, 1);
     screen.at(3, column) = shownCell(static_cast<std::uint8_t>('A' + column % 3), column % 16, 1);
+    // Text whose look changes every five and every six cells.
+    const auto letter = static_cast<std::uint8_t>('a' + column % 26);
+    screen.at(4, column) = shownCell(letter, (column - 1) / 5 % 2 == 0 ? 14 : 15, 1);
+    screen.at(5, column) = shownCell(letter, 14, (column - 1) / 6 % 2);
   }
   const ScreenPlacement placement = placeScreen(25, 80);
   const Screen blank;
   for (const ColourDepth depth : {k256, ColourDepth::None}) {
-    for (int row = 1; row <= 3; ++row) {
+    for (int row = 1; row <= 5; ++row) {
       for (int first = 1; first <= 13; ++first) {
         TerminalFrame frame = composeFrame(blank, 25, 80, depth);
         recomposeSpan(frame, placement, screen, {row, first, Screen::kColumns + 1},
