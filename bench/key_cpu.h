@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "callgrind_counts.h"
 #include "figures.h"
 
 namespace tarnwick::bench {
@@ -34,11 +35,13 @@ void measureLessKeyCpu(const std::string& less, const std::filesystem::path& doc
 void measureFloorKeyCpu(Figures& figures);
 
 inline constexpr int kCountedKeys = 100;
+// Seven whole chunks of the viewer's pages, each read of the next chunk
+// among them.
+inline constexpr int kCountedPages = 7 * kPagesPerChunk;
 
-// The shell run under valgrind's callgrind on the same disks: its count is
-// zeroed once it waits at the menu or the first page, kCountedKeys SPACEs are
-// typed one at a time, and the count is dumped (by callgrind_control, found
-// beside valgrind or on PATH) into the directory given.
+// The shell run under valgrind's callgrind on the same disks
+// (callgrind_counts.h): kCountedKeys SPACEs at the menu, and kCountedPages
+// from the first page, typed one at a time.
 void measureShellKeyInstructions(const std::string& valgrind, const std::string& tarnwick,
                                  const std::filesystem::path& menuDisk,
                                  const std::filesystem::path& documentDisk,

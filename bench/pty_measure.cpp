@@ -160,10 +160,11 @@ void measureLongReads(const Options& options, const ZeroDisks& zero, Figures& fi
 
 void printTypedAhead(const Figures& figures) {
   std::printf(
-      "\nThe shell alone: instructions per key in callgrind (%d SPACEs typed one at a time, "
-      "in one run), bursts of SPACEs written at once, and 1 MiB of words and single spaces "
-      "pasted, with no line end; medians as above.\n\n",
-      kCountedKeys);
+      "\nThe shell alone: instructions per key in callgrind (%d SPACEs in the menu and %d "
+      "pages, seven chunks of 200 lines with their reads, typed one at a time, in one run), "
+      "bursts of SPACEs written at once, and 1 MiB of words and single spaces pasted, with no "
+      "line end; medians as above.\n\n",
+      kCountedKeys, kCountedPages);
   printTypedAheadTable(figures, stdout);
   std::printf(
       "\nCPU is the scheduler's account (/proc/PID/schedstat). A burst or a paste is over once "

@@ -2,6 +2,9 @@
 
 #include <termios.h>
 
+#include <chrono>
+
+#include "proc_stats.h"
 #include "screen_checks.h"
 
 namespace tarnwick::bench {
@@ -70,6 +73,17 @@ void walkToDrivePrompt(pty::PtySession& session) {
   }),
           session, "the drive prompt");
   session.settle(kSettled);
+}
+
+void waitForAnswerAndSleep(pty::PtySession& session, std::size_t before) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + pty::kPatience;
+  while (Clock::now() < end) {
+    session.settle(std::chrono::milliseconds(0));
+    if (session.output().size() > before && sleeping(session.pid()))
+      return;
+  }
+  require(false, session, "the answer to a key and the program asleep again");
 }
 
 }  // namespace tarnwick::bench

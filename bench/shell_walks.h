@@ -31,4 +31,9 @@ void walkToFirstPage(pty::PtySession& session);
 // From the main menu to the file reader's drive prompt.
 void walkToDrivePrompt(pty::PtySession& session);
 
+// Waits until the program has answered the key typed after `before` bytes
+// of output and sleeps again, reading its output meanwhile: the whole
+// answer, however long the program works between its writes.
+void waitForAnswerAndSleep(pty::PtySession& session, std::size_t before);
+
 }  // namespace tarnwick::bench
