@@ -57,9 +57,9 @@ Callgrind::Callgrind(std::string valgrind, fs::path dumps)
 pty::PtyProgram Callgrind::running(const std::string& program, const fs::path& directory) const {
   pty::PtyProgram run = programIn(valgrind_, directory);
   run.environment.push_back(meetingPlace(dumps_));
-  run.argv.insert(run.argv.end(), {"--tool=callgrind",
-                                   "--callgrind-out-file=" + (dumps_ / "callgrind.%p").string(),
-                                   program});
+  run.argv.insert(
+      run.argv.end(),
+      {"--tool=callgrind", "--callgrind-out-file=" + (dumps_ / "callgrind.%p").string(), program});
   return run;
 }
 

@@ -25,8 +25,7 @@ class Callgrind {
   Callgrind(std::string valgrind, std::filesystem::path dumps);
 
   // The program at this path under callgrind, in this working directory.
-  pty::PtyProgram running(const std::string& program,
-                          const std::filesystem::path& directory) const;
+  pty::PtyProgram running(const std::string& program, const std::filesystem::path& directory) const;
 
   // The instructions per SPACE of this many SPACEs typed one at a time, the
   // session waiting at the screen where they are typed.
