@@ -9,6 +9,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "terminal/attributes.h"
 #include "terminal/glyphs.h"
 
@@ -253,6 +257,73 @@ struct CellsBefore {
 
 static_assert(std::has_unique_object_representations_v<TerminalCell>, "cells compare as bytes");
 
+#if defined(__SSE2__)
+static_assert(sizeof(TerminalCell) == 12, "four cells are three 16-byte words");
+
+// Whether four cells (48 bytes) are those at b, as three 16-byte compares.
+[[gnu::always_inline]] inline bool sameFour(const TerminalCell* a, const __m128i* b) {
+  const auto* bytes = reinterpret_cast<const __m128i*>(a);
+  const __m128i first = _mm_cmpeq_epi8(_mm_loadu_si128(bytes), _mm_loadu_si128(b));
+  const __m128i second = _mm_cmpeq_epi8(_mm_loadu_si128(bytes + 1), _mm_loadu_si128(b + 1));
+  const __m128i third = _mm_cmpeq_epi8(_mm_loadu_si128(bytes + 2), _mm_loadu_si128(b + 2));
+  return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(first, second), third)) == 0xFFFF;
+}
+#endif
+
+// The first of the cells from cell up to end unlike like (end when none):
+// four at a time where the processor compares 16 bytes at once, then one by
+// one.
+const TerminalCell* firstUnlikeOfMany(const TerminalCell* cell, const TerminalCell* end,
+                                      const TerminalCell& like) {
+#if defined(__SSE2__)
+  const std::array<TerminalCell, 4> four{like, like, like, like};
+  const auto* pattern = reinterpret_cast<const __m128i*>(four.data());
+  while (end - cell >= 4 && sameFour(cell, pattern))
+    cell += 4;
+#endif
+  while (cell != end && sameCell(*cell, like))
+    ++cell;
+  return cell;
+}
+
+// The same, where a few cells are compared one by one without a call.
+constexpr std::ptrdiff_t kFewCells = 8;
+[[gnu::always_inline]] inline const TerminalCell* firstUnlike(const TerminalCell* cell,
+                                                              const TerminalCell* end,
+                                                              const TerminalCell& like) {
+  // Most runs are short: their first cells are looked at one by one.
+  const TerminalCell* const fewEnd = end - cell > kFewCells ? cell + kFewCells : end;
+  while (cell != fewEnd && sameCell(*cell, like))
+    ++cell;
+  if (cell != fewEnd || cell == end)
+    return cell;
+  return firstUnlikeOfMany(cell, end, like);
+}
+
+// The glyph bytes of the cells from start up to stop that differ from those
+// at was, in the pen whose number is key, up to the first changed cell in
+// another pen (end; stop when none).
+struct ChangedInPen {
+  const TerminalCell* start;
+  const TerminalCell* end;
+  std::size_t bytes;
+};
+[[gnu::always_inline]] inline ChangedInPen glyphBytesInPen(const TerminalCell* start,
+                                                           const TerminalCell* stop,
+                                                           const TerminalCell* was,
+                                                           std::uint64_t key) {
+  std::size_t bytes = 0;
+  const TerminalCell* cell = start;
+  for (; cell != stop; ++cell, ++was) {
+    if (sameCell(*cell, *was))
+      continue;
+    if (penKey(cell->pen) != key)
+      break;
+    bytes += utf8Bytes(cell->glyph);
+  }
+  return {start, cell, bytes};
+}
+
 // Where the cells before end that are like the row's last one (at last)
 // begin, looked for no further left than first. Most rows show at once that
 // there are none; a row of blanks throughout is compared at once.
@@ -330,15 +401,18 @@ class FrameDrawing {
       const std::size_t rowStart = fewest;
       const TerminalCell* was = &shown.at(span.row, span.first);
       const TerminalCell* const stop = &next_.at(span.row, 0) + part.end;
-      for (const TerminalCell* cell = &next_.at(span.row, span.first); cell < stop; ++cell, ++was) {
-        if (sameCell(*cell, *was))
-          continue;
-        fewest += utf8Bytes(cell->glyph);
-        if (penKey(cell->pen) != key) [[unlikely]] {
-          fewest += penChangeBytes(pen, cell->pen);
-          pen = cell->pen;
-          key = penKey(cell->pen);
-        }
+      const TerminalCell* cell = &next_.at(span.row, span.first);
+      while (true) {
+        const ChangedInPen counted = glyphBytesInPen(cell, stop, was, key);
+        fewest += counted.bytes;
+        if (counted.end == stop)
+          break;
+        // A changed cell in another pen.
+        cell = counted.end;
+        was += cell - counted.start;
+        fewest += penChangeBytes(pen, cell->pen);
+        pen = cell->pen;
+        key = penKey(cell->pen);
       }
       const TerminalCell* cells = &next_.at(span.row, 0);
       const TerminalCell* before = &shown.at(span.row, 0);
@@ -392,6 +466,20 @@ class FrameDrawing {
         return sameCell(blank, next[column]);
       else
         return false;
+    }
+
+    // The first column from column up to end whose cell differs from before
+    // (end when none).
+    [[gnu::always_inline]] int firstChange(const TerminalCell* next, int column, int end) const {
+      if constexpr (kind == Before::Row) {
+        // Most spans over a row shown are a few cells.
+        while (column < end && sameCell(row[column], next[column]))
+          ++column;
+        return column;
+      } else if constexpr (kind == Before::OneBlank)
+        return static_cast<int>(firstUnlike(next + column, next + end, blank) - next);
+      else
+        return column;
     }
 
     // Whether a run in pen goes on to a cell: the cell is in that pen and
@@ -504,8 +592,7 @@ class FrameDrawing {
     constexpr int kWide = 16;
     if (span.end - span.first >= kWide && sameCells(next, shown.row, span.first, span.end))
       return {span.row, span.first, span.first};
-    while (span.first < span.end && shown.same(next, span.first))
-      ++span.first;
+    span.first = shown.firstChange(next, span.first, span.end);
     while (span.first < span.end && shown.same(next, span.end - 1))
       --span.end;
     return span;
@@ -549,8 +636,7 @@ class FrameDrawing {
       // Cells the same as before are passed in a loop of their own: no byte
       // is written meanwhile.
       if constexpr (kind != Before::None) {
-        while (column < end && shown.same(next, column))
-          ++column;
+        column = shown.firstChange(next, column, end);
         if (column == end)
           break;
       }
@@ -669,12 +755,13 @@ class FrameDrawing {
   }
 
   // Kept inline for the moves most runs take: none, or the address to
-  // another row and another column (the only way there).
+  // another row and another column, or from nowhere known (the only way
+  // there).
   [[gnu::always_inline]] void moveTo(Pencil& pencil, TerminalPosition to) const {
     const auto& from = pencil.cursor;
     if (from && from->row == to.row && from->column == to.column)
       return;
-    if (from && from->row != to.row && from->column != to.column) {
+    if (!from || (from->row != to.row && from->column != to.column)) {
       pencil.bytes.append(capabilities_.cursorAddress, to.row, to.column);
       pencil.cursor = to;
       return;
@@ -702,17 +789,11 @@ class FrameDrawing {
 
   // The shortest way to the cursor's new place; of ways as short, the one
   // weighed first.
+  // The cursor stands somewhere known, in the row or the column of to.
   void moveFar(Pencil& pencil, TerminalPosition to) const {
     const auto& from = pencil.cursor;
-    if (from && from->row == to.row && writeThroughIfShortest(pencil, to))
+    if (from->row == to.row && writeThroughIfShortest(pencil, to))
       return;
-    // To another row and another column, or from nowhere known, only the
-    // address leads.
-    if (!from || (from->row != to.row && from->column != to.column)) {
-      pencil.bytes.append(capabilities_.cursorAddress, to.row, to.column);
-      pencil.cursor = to;
-      return;
-    }
     Move best{Way::Address, capabilities_.cursorAddress.size(to.row, to.column)};
     const auto weigh = [&best](Way way, std::size_t bytes) {
       if (bytes < best.bytes)
@@ -913,21 +994,22 @@ TerminalPen commonErasablePen(const TerminalFrame& frame,
       ++cell;
       continue;
     }
-    const TerminalCell* runEnd = cell + 1;
-    while (runEnd != end && sameCell(*runEnd, *cell))
-      ++runEnd;
+    const TerminalCell* runEnd = firstUnlike(cell + 1, end, *cell);
     const auto length = static_cast<std::size_t>(runEnd - cell);
-    const auto samePenAs = [&](const auto& entry) { return samePen(entry.first, cell->pen); };
-    const auto fewEnd = few.begin() + static_cast<std::ptrdiff_t>(fewCounted);
-    if (const auto found = std::find_if(few.begin(), fewEnd, samePenAs); found != fewEnd)
-      found->second += length;
-    else if (fewCounted < kFewPens)
+    std::size_t found = 0;
+    while (found < fewCounted && !samePen(few[found].first, cell->pen))
+      ++found;
+    if (found < fewCounted) {
+      few[found].second += length;
+    } else if (fewCounted < kFewPens) {
       few[fewCounted++] = {cell->pen, length};
-    else if (const auto other = std::find_if(more.begin(), more.end(), samePenAs);
-             other != more.end())
-      other->second += length;
-    else
-      more.emplace_back(cell->pen, length);
+    } else {
+      const auto samePenAs = [&](const auto& entry) { return samePen(entry.first, cell->pen); };
+      if (const auto other = std::find_if(more.begin(), more.end(), samePenAs); other != more.end())
+        other->second += length;
+      else
+        more.emplace_back(cell->pen, length);
+    }
     cell = runEnd;
   }
   // The first met of those as common.
