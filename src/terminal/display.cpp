@@ -10,10 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// On x86-64, with GCC or Clang, rows compare eight cells at a time where the
-// processor can (asked as the program runs).
+// On x86-64, with GCC or Clang, rows compare sixteen cells at a time where
+// the processor has 256-bit vectors (asked as the program runs).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TARNWICK_EIGHT_CELL_ROWS 1
+#define TARNWICK_WIDE_ROWS 1
 #include <immintrin.h>
 #endif
 
@@ -123,10 +123,10 @@ Difference differenceBetween(const Cell* a, const Cell* b) {
   return {first, lastDifferenceFrom(a, b, first)};
 }
 
-#if defined(TARNWICK_EIGHT_CELL_ROWS)
-// The same, sixteen cells at a time, where the processor compares 256-bit
-// vectors: a row is five sixteens, compared from its start to the first
-// that differs and from its end to the last.
+#if defined(TARNWICK_WIDE_ROWS)
+// Rows compared sixteen cells at a time, where the processor compares
+// 256-bit vectors. The lanes of the eight cells from a column that are the
+// same in two rows:
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i sameEight(const Cell* a, const Cell* b,
                                                                      int column) {
   return _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + column)),
@@ -168,6 +168,9 @@ static_assert(Screen::kColumns % 16 == 0, "rows compare sixteen cells at a time"
   return _mm256_movemask_ps(_mm256_castsi256_ps(same)) == 0xFF;
 }
 
+// The first and the last cell that differ between two rows, as
+// differenceBetween finds them: a row is five sixteens, compared from its
+// start to the first that differs and from its end to the last.
 [[gnu::target("avx2")]] Difference differenceBySixteens(const Cell* a, const Cell* b) {
   // Most often the cells after the first sixteen are the same: the row
   // differs there, if at all.
@@ -193,15 +196,15 @@ static_assert(Screen::kColumns % 16 == 0, "rows compare sixteen cells at a time"
 }
 
 // Whether the processor compares 256-bit vectors, asked once.
-bool comparesByEights() {
-  static const bool byEights = [] {
+bool comparesWide() {
+  static const bool wide = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
   }();
-  return byEights;
+  return wide;
 }
 #else
-bool comparesByEights() {
+bool comparesWide() {
   return false;
 }
 #endif
@@ -227,7 +230,7 @@ Difference differenceFromCell(const Cell* row, std::uint32_t cell) {
 // one cell is compared by that cell: with a kept row of one cell too, at
 // once.
 Difference rowDifference(const Cell* row, const Cell* kept, bool rowUniform, bool keptUniform,
-                         bool byEights) {
+                         bool wide) {
   if (rowUniform) {
     if (keptUniform)
       return cellBits(row) == cellBits(kept) ? Difference{} : Difference{0, Screen::kColumns - 1};
@@ -235,11 +238,11 @@ Difference rowDifference(const Cell* row, const Cell* kept, bool rowUniform, boo
   }
   if (keptUniform)
     return differenceFromCell(row, cellBits(kept));
-#if defined(TARNWICK_EIGHT_CELL_ROWS)
-  if (byEights)
+#if defined(TARNWICK_WIDE_ROWS)
+  if (wide)
     return differenceBySixteens(row, kept);
 #else
-  static_cast<void>(byEights);
+  static_cast<void>(wide);
 #endif
   return differenceBetween(row, kept);
 }
@@ -299,15 +302,15 @@ const std::string& Display::leave() {
 // the parts of the frame they cover noted.
 void Display::takeChangedCells(const Screen& screen, bool recomposes) {
   std::size_t count = 0;
-  const bool byEights = comparesByEights();
+  const bool wide = comparesWide();
   const RowSet written = screen.writtenRows & Screen::kEveryRow;
   for (RowSet rows = written; rows != 0; rows &= rows - 1) {
     const int row = std::countr_zero(rows) + 1;
     const RowSet bit = Screen::rowBit(row);
     const Cell* from = screen.rowCells(row);
     const bool uniform = (screen.uniformRows & bit) != 0;
-    const Difference difference = rowDifference(from, screen_.rowCells(row), uniform,
-                                                (screen_.uniformRows & bit) != 0, byEights);
+    const Difference difference =
+        rowDifference(from, screen_.rowCells(row), uniform, (screen_.uniformRows & bit) != 0, wide);
     if (difference.first > difference.last)
       continue;
     // The cells outside the span are the same already.

@@ -10,6 +10,8 @@
 //     whose cells differ from the screen given last are taken (a screen
 //     painted afresh over the same picture costs nothing), and of each only
 //     the span from its first to its last differing cell is composed again.
+//     A row the screen notes as one cell in all its columns
+//     (Screen::uniformRows) is compared by that cell, and composed as a fill.
 //  3. Cells that differ within a row: within those spans, the renderer sends
 //     only the cells that differ from what the terminal shows (renderer.h).
 //
