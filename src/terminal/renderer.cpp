@@ -1047,46 +1047,49 @@ constexpr int kNotCounted = -1;
 constexpr int kChangedNow = -2;
 
 // Makes state.solidBytes stand for next: the rows that may differ are not
-// counted (yet), the others are kept from the frame shown. (Moving a row's
+// counted (yet), the others are kept from the frame shown. Returns the
+// bytes of the rows counted. (Moving a row's
 // count by its span's change costs more than it saves: the rows kept most
 // often settle the bound alone.)
-void forgetSolidBytes(TerminalOutputState& state, const TerminalFrame& next, const RowSpans& spans,
-                      bool known) {
+std::size_t forgetSolidBytes(TerminalOutputState& state, const TerminalFrame& next,
+                             const RowSpans& spans, bool known) {
   std::vector<int>& solid = state.solidBytes;
   if (!known || solid.size() != static_cast<std::size_t>(next.rows)) {
     solid.assign(static_cast<std::size_t>(next.rows), kNotCounted);
-    return;
+    return 0;
   }
-  for (int& count : solid)
+  std::size_t counted = 0;
+  for (int& count : solid) {
     count = count == kChangedNow ? kNotCounted : count;
-  for (const RowSpan& span : spans)
-    solid[static_cast<std::size_t>(span.row)] = kChangedNow;
-}
-
-std::size_t solidBytesCounted(const TerminalOutputState& state) {
-  std::size_t solid = 0;
-  for (const int count : state.solidBytes)
-    solid += count < 0 ? 0 : static_cast<std::size_t>(count);
-  return solid;
+    counted += count < 0 ? 0 : static_cast<std::size_t>(count);
+  }
+  for (const RowSpan& span : spans) {
+    int& count = solid[static_cast<std::size_t>(span.row)];
+    counted -= count < 0 ? 0 : static_cast<std::size_t>(count);
+    count = kChangedNow;
+  }
+  return counted;
 }
 
 // Whether clearing the screen and drawing the rest could take fewer bytes
-// than these. It takes at least the clear and the glyphs of every cell the
-// clear cannot make (but the last one, which a terminal that would scroll
-// may never get). The rows not counted yet are counted one by one, the rows
-// the spans did not change first, and only until the bound is settled: the
-// rows left are counted when a later frame needs them.
-bool clearMayBeShorter(std::size_t bytes, TerminalOutputState& state, const TerminalFrame& next,
-                       const TerminalCapabilities& capabilities) {
+// than bytes, where solid are those of the rows counted. It takes at least the clear and the glyphs
+// of every cell the clear cannot make (but the last one, which a terminal that would scroll may
+// never get). The rows not counted yet are counted one by one, the rows the spans did not change
+// first, and only until the bound is settled: the rows left are counted when a later frame needs
+// them.
+bool clearMayBeShorter(std::size_t bytes, std::size_t solid, TerminalOutputState& state,
+                       const TerminalFrame& next, const TerminalCapabilities& capabilities) {
   const TerminalCell& lastCell = next.cells.back();
   const std::size_t lastCellBytes =
       capabilities.lastCellScrolls && !erasable(lastCell, capabilities) ? utf8Bytes(lastCell.glyph)
                                                                         : 0;
-  const auto fewestBytes = [&](std::size_t solid) {
-    return capabilities.clearScreen.size() + solid - std::min(solid, lastCellBytes);
-  };
-  std::size_t solid = solidBytesCounted(state);
-  if (fewestBytes(solid) >= bytes)
+  // The bound is clear + solid - min(solid, lastCellBytes): it is at least
+  // bytes once solid reaches enough.
+  const std::size_t clear = capabilities.clearScreen.size();
+  if (clear >= bytes)
+    return false;
+  const std::size_t enough = bytes - clear + lastCellBytes;
+  if (solid >= enough)
     return false;
   for (const int uncounted : {kNotCounted, kChangedNow}) {
     for (int row = 0; row < next.rows; ++row) {
@@ -1095,7 +1098,7 @@ bool clearMayBeShorter(std::size_t bytes, TerminalOutputState& state, const Term
         continue;
       count = solidBytesOfRow(next, row, capabilities);
       solid += static_cast<std::size_t>(count);
-      if (fewestBytes(solid) >= bytes)
+      if (solid >= enough)
         return false;
     }
   }
@@ -1124,7 +1127,7 @@ void drawShortest(const TerminalFrame& next, const RowSpans& spans, TerminalOutp
                   const TerminalCapabilities& capabilities, std::string& bytes) {
   const FrameDrawing drawing(next, capabilities, state.rowRoom);
   const bool known = state.shown && sameSize(*state.shown, next);
-  forgetSolidBytes(state, next, spans, known);
+  const std::size_t solidCounted = forgetSolidBytes(state, next, spans, known);
   const bool clears = !capabilities.clearScreen.empty();
   // Each way is drawn in a room of its own, kept from frame to frame.
   const auto drawChanges = [&](std::size_t giveUpAt) {
@@ -1154,7 +1157,8 @@ void drawShortest(const TerminalFrame& next, const RowSpans& spans, TerminalOutp
     }
   } else if (!clears || !mostlyChanged(next, spans)) {
     best = &changes.emplace(drawChanges(kNoLimit));
-    if (clears && clearMayBeShorter(changes->bytes.size(), state, next, capabilities)) {
+    if (clears &&
+        clearMayBeShorter(changes->bytes.size(), solidCounted, state, next, capabilities)) {
       cleared.emplace(drawCleared(changes->bytes.size()));
       if (cleared->bytes.size() < changes->bytes.size())
         best = &*cleared;
