@@ -38,6 +38,14 @@ void ScriptedTerminal::show(const Screen& screen) {
       throw std::logic_error("row " + std::to_string(row) + " changed but was not marked written");
     }
   }
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    const Cell* cells = screen.rowCells(row);
+    if ((screen.uniformRows & Screen::rowBit(row)) != 0 &&
+        !std::all_of(cells, cells + Screen::kColumns,
+                     [&](const Cell& cell) { return cell == cells[0]; })) {
+      throw std::logic_error("row " + std::to_string(row) + " is noted as one cell but is not");
+    }
+  }
   lastShown = screen;
   ++shows;
 }
