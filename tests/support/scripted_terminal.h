@@ -3,8 +3,9 @@
 // key waiting, that is once it has shown the screen; keys typed ahead arrive
 // together, as a paste does. Every show and beep is recorded, pauses are
 // instant; a show with a changed row that is not marked written, or with a
-// row noted as one cell that holds more than one, throws std::logic_error. When the shell waits for a key and the queue is empty,
-// the wait throws ScriptEnded, which ends a scenario.
+// row noted as one cell that holds more than one, throws std::logic_error.
+// When the shell waits for a key and the queue is empty, the wait throws
+// ScriptEnded, which ends a scenario.
 #pragma once
 
 #include <chrono>
