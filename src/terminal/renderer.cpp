@@ -482,6 +482,15 @@ class FrameDrawing {
         return column;
     }
 
+    // The first column from column up to end whose cell is not both as
+    // before and in pen (end when none).
+    [[gnu::always_inline]] int sameInPenEnd(const TerminalCell* next, int column, int end,
+                                            const TerminalPen& pen) const {
+      while (column < end && samePen(next[column].pen, pen) && same(next, column))
+        ++column;
+      return column;
+    }
+
     // Whether a run in pen goes on to a cell: the cell is in that pen and
     // differs from before (which a run in a pen other than the one blank's
     // does throughout: then mayMeetBefore is false).
@@ -660,10 +669,25 @@ class FrameDrawing {
       const bool mayMeetBefore =
           kind == Before::Row || (kind == Before::OneBlank && samePen(pen, shown.blank.pen));
       int runEnd = column;
-      do {
-        out = copier.write(out, next[runEnd].glyph);
-        ++runEnd;
-      } while (runEnd < writeLimit && shown.runGoesOn(next, runEnd, pen, mayMeetBefore));
+      while (true) {
+        do {
+          out = copier.write(out, next[runEnd].glyph);
+          ++runEnd;
+        } while (runEnd < writeLimit && shown.runGoesOn(next, runEnd, pen, mayMeetBefore));
+        if (!mayMeetBefore || runEnd >= writeLimit)
+          break;
+        // A few cells as before in the run's pen, then the run again: the
+        // move past them would write them through (moveTo), so the run goes
+        // on over them.
+        const int gapLimit = std::min(
+            writeLimit, runEnd + static_cast<int>(std::min<std::size_t>(fewestMoveBytes(), 16)));
+        const int gapEnd = shown.sameInPenEnd(next, runEnd, gapLimit, pen);
+        if (gapEnd >= gapLimit || !samePen(next[gapEnd].pen, pen) ||
+            !writtenThroughIsShortest(next, runEnd, gapEnd))
+          break;
+        for (; runEnd < gapEnd; ++runEnd)
+          out = copier.write(out, next[runEnd].glyph);
+      }
       bytes.commit(out);
       if (runEnd == runsEnd && runsEnd < runLimit &&
           shown.runGoesOn(next, runEnd, pen, mayMeetBefore)) {
@@ -883,6 +907,20 @@ class FrameDrawing {
       bytes += utf8Bytes(cell.glyph);
     }
     return bytes;
+  }
+
+  // Whether writeThroughIfShortest writes cells first to end - 1 of a row
+  // through, from the first in their own pen: they take fewer bytes than any
+  // move could.
+  [[gnu::always_inline]] bool writtenThroughIsShortest(const TerminalCell* cells, int first,
+                                                       int end) const {
+    const std::size_t limit = fewestMoveBytes();
+    if (static_cast<std::size_t>(end - first) >= limit)
+      return false;
+    std::size_t bytes = 0;
+    for (int column = first; column < end; ++column)
+      bytes += utf8Bytes(cells[column].glyph);
+    return bytes < limit;
   }
 
   // A few cells to the right written once more, where that takes fewer bytes

@@ -156,6 +156,41 @@ TEST(Renderer, TheLastCellIsWrittenWithoutEverScrolling) {
   }
 }
 
+// A run of changes, a few cells as they were, then changes again: the cells
+// between are written once more where that is shorter than any move (they
+// are in the pen set and take fewer bytes), and moved over otherwise.
+TEST(Renderer, CellsBetweenChangesAreWrittenThroughOnlyWhereThatIsShortest) {
+  struct GapCase {
+    const char* what;
+    std::u32string gap;
+    TerminalPen gapPen;
+    std::string bytes;
+  };
+  const TerminalPen text = pen(7, 0);
+  const TerminalPen bright = pen(14, 1);
+  const std::string toBright = "\x1b[38;5;227;48;5;19m";
+  const GapCase cases[] = {
+      {"one cell in the pen set", U"-", bright, toBright + "ab-cd"},
+      {"two cells in the pen set", U"--", bright, toBright + "ab--cd"},
+      {"a cell in another pen", U"-", text, toBright + "ab\x1b[Ccd"},
+      {"a glyph as long as a move", U"═", bright, toBright + "ab\x1b[Ccd"},
+  };
+  for (const GapCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalFrame before = blankFrame(3, 12);
+    for (int row = 1; row < 3; ++row)
+      write(before, row, 0, std::u32string(12, U'x'), text);
+    write(before, 0, 4, c.gap, c.gapPen);
+    before.cursor = {0, 2};
+    TerminalOutputState state = stateShowing(before, text);
+    TerminalFrame next = before;
+    write(next, 0, 2, U"ab", bright);
+    write(next, 0, 4 + static_cast<int>(c.gap.size()), U"cd", bright);
+    next.cursor = {0, 6 + static_cast<int>(c.gap.size())};
+    EXPECT_EQ(pty::visible(render(next, state, xtermCapabilities())), pty::visible(c.bytes));
+  }
+}
+
 TEST(Renderer, AFrameMostlyBlankedIsClearedWhole) {
   TerminalFrame before = blankFrame(10, 40);
   for (int row = 0; row < 10; ++row)
