@@ -995,16 +995,19 @@ class FrameDrawing {
   // The fewest bytes a move to the right along a row can take: the shortest
   // of the cursor address (of the top left cell, whose numbers are the
   // smallest), a move right by one and the one-column move.
-  std::size_t fewestMoveBytes() const {
-    if (!fewestMoveBytes_) {
-      std::size_t fewest = capabilities_.cursorAddress.size(0, 0);
-      if (capabilities_.cursorRight)
-        fewest = std::min(fewest, capabilities_.cursorRight.size(1));
-      if (!capabilities_.cursorRightOne.empty())
-        fewest = std::min(fewest, capabilities_.cursorRightOne.size());
-      fewestMoveBytes_ = fewest;
-    }
+  // Weighed once a frame, asked for every few cells between changes.
+  [[gnu::always_inline]] std::size_t fewestMoveBytes() const {
+    if (!fewestMoveBytes_) [[unlikely]]
+      fewestMoveBytes_ = weighFewestMoveBytes();
     return *fewestMoveBytes_;
+  }
+  std::size_t weighFewestMoveBytes() const {
+    std::size_t fewest = capabilities_.cursorAddress.size(0, 0);
+    if (capabilities_.cursorRight)
+      fewest = std::min(fewest, capabilities_.cursorRight.size(1));
+    if (!capabilities_.cursorRightOne.empty())
+      fewest = std::min(fewest, capabilities_.cursorRightOne.size());
+    return fewest;
   }
 
   const TerminalFrame& next_;
