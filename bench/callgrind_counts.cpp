@@ -22,8 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kSettled = 300ms;
-
 // The directory valgrind and callgrind_control meet in (through vgdb's
 // pipes there), as TMPDIR in their environments.
 std::string meetingPlace(const fs::path& dumps) {

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using pty::PtySession;
 
-constexpr auto kSettled = 300ms;
 // A burst is over once every key is written and nothing has come for this
 // long: longer than the most the shell works through waiting keys unshown.
 constexpr auto kBurstOver = 200ms;

@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using pty::PtySession;
 
-constexpr auto kSettled = 300ms;
 // The paste is over once every byte is written and nothing has come for this
 // long: longer than the most the shell works through waiting keys unshown.
 constexpr auto kPasteOver = 200ms;

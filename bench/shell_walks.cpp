@@ -13,8 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kSettled = 300ms;
-
 }  // namespace
 
 pty::PtyProgram programIn(const std::string& path, const std::filesystem::path& directory) {

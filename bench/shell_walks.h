@@ -4,12 +4,17 @@
 // on the run, with what the terminal showed, when its screen does not come.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "pty_session.h"
 
 namespace tarnwick::bench {
+
+// How long a screen is given to settle, nothing more coming, before it is
+// measured from.
+inline constexpr std::chrono::milliseconds kSettled{300};
 
 // The program at this path in this working directory (empty: this one), in
 // the default environment.

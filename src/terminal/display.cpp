@@ -10,12 +10,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// On x86-64, with GCC or Clang, rows compare sixteen cells at a time where
-// the processor has 256-bit vectors (asked as the program runs).
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TARNWICK_WIDE_ROWS 1
-#include <immintrin.h>
-#endif
 
 namespace tarnwick {
 
@@ -123,92 +117,6 @@ Difference differenceBetween(const Cell* a, const Cell* b) {
   return {first, lastDifferenceFrom(a, b, first)};
 }
 
-#if defined(TARNWICK_WIDE_ROWS)
-// Rows compared sixteen cells at a time, where the processor compares
-// 256-bit vectors. The lanes of the eight cells from a column that are the
-// same in two rows:
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i sameEight(const Cell* a, const Cell* b,
-                                                                     int column) {
-  return _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + column)),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + column)));
-}
-
-// Which of sixteen cells from a column are the same: bit i for column + i.
-[[gnu::target("avx2"), gnu::always_inline]] inline unsigned sameOfSixteen(const Cell* a,
-                                                                          const Cell* b,
-                                                                          int column) {
-  const auto low =
-      static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(sameEight(a, b, column))));
-  const auto high =
-      static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(sameEight(a, b, column + 8))));
-  return low | high << 8;
-}
-
-// Whether all sixteen cells from a column are the same.
-[[gnu::target("avx2"), gnu::always_inline]] inline bool sameSixteen(const Cell* a, const Cell* b,
-                                                                    int column) {
-  const __m256i same = _mm256_and_si256(sameEight(a, b, column), sameEight(a, b, column + 8));
-  return _mm256_movemask_ps(_mm256_castsi256_ps(same)) == 0xFF;
-}
-
-static_assert(Screen::kColumns % 16 == 0, "rows compare sixteen cells at a time");
-
-// Whether the cells after the first sixteen are all the same.
-[[gnu::target("avx2"), gnu::always_inline]] inline bool sameAfterSixteen(const Cell* a,
-                                                                         const Cell* b) {
-  // Written out, not looped: at -Os the compiler would rather loop, at
-  // twice the cost.
-  static_assert(Screen::kColumns == 80);
-  const __m256i first = _mm256_and_si256(sameEight(a, b, 16), sameEight(a, b, 24));
-  const __m256i second = _mm256_and_si256(sameEight(a, b, 32), sameEight(a, b, 40));
-  const __m256i third = _mm256_and_si256(sameEight(a, b, 48), sameEight(a, b, 56));
-  const __m256i fourth = _mm256_and_si256(sameEight(a, b, 64), sameEight(a, b, 72));
-  const __m256i same =
-      _mm256_and_si256(_mm256_and_si256(first, second), _mm256_and_si256(third, fourth));
-  return _mm256_movemask_ps(_mm256_castsi256_ps(same)) == 0xFF;
-}
-
-// The first and the last cell that differ between two rows, as
-// differenceBetween finds them: a row is five sixteens, compared from its
-// start to the first that differs and from its end to the last.
-[[gnu::target("avx2")]] Difference differenceBySixteens(const Cell* a, const Cell* b) {
-  // Most often the cells after the first sixteen are the same: the row
-  // differs there, if at all.
-  if (sameAfterSixteen(a, b)) {
-    const unsigned start = sameOfSixteen(a, b, 0);
-    _mm256_zeroupper();
-    if (start == 0xFFFF)
-      return {};
-    return {std::countr_one(start), 15 - std::countl_one(start << 16)};
-  }
-  int first = 0;
-  while (sameSixteen(a, b, first))
-    first += 16;
-  first += std::countr_one(sameOfSixteen(a, b, first));
-  int last = Screen::kColumns - 16;
-  while (sameSixteen(a, b, last))
-    last -= 16;
-  last += 15 - std::countl_one(sameOfSixteen(a, b, last) << 16);
-  // The upper halves of the vector registers are left clear, as code that
-  // uses only their lower halves expects.
-  _mm256_zeroupper();
-  return {first, last};
-}
-
-// Whether the processor compares 256-bit vectors, asked once.
-bool comparesWide() {
-  static const bool wide = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return wide;
-}
-#else
-bool comparesWide() {
-  return false;
-}
-#endif
-
 // The first and the last cell of a row that differ from one cell.
 Difference differenceFromCell(const Cell* row, std::uint32_t cell) {
   const std::uint64_t two = (std::uint64_t{cell} << 32) | cell;
@@ -229,8 +137,7 @@ Difference differenceFromCell(const Cell* row, std::uint32_t cell) {
 // The cells of a row that differ from the kept row's. A row known to hold
 // one cell is compared by that cell: with a kept row of one cell too, at
 // once.
-Difference rowDifference(const Cell* row, const Cell* kept, bool rowUniform, bool keptUniform,
-                         bool wide) {
+Difference rowDifference(const Cell* row, const Cell* kept, bool rowUniform, bool keptUniform) {
   if (rowUniform) {
     if (keptUniform)
       return cellBits(row) == cellBits(kept) ? Difference{} : Difference{0, Screen::kColumns - 1};
@@ -238,12 +145,6 @@ Difference rowDifference(const Cell* row, const Cell* kept, bool rowUniform, boo
   }
   if (keptUniform)
     return differenceFromCell(row, cellBits(kept));
-#if defined(TARNWICK_WIDE_ROWS)
-  if (wide)
-    return differenceBySixteens(row, kept);
-#else
-  static_cast<void>(wide);
-#endif
   return differenceBetween(row, kept);
 }
 
@@ -302,7 +203,6 @@ const std::string& Display::leave() {
 // the parts of the frame they cover noted.
 void Display::takeChangedCells(const Screen& screen, bool recomposes) {
   std::size_t count = 0;
-  const bool wide = comparesWide();
   const RowSet written = screen.writtenRows & Screen::kEveryRow;
   for (RowSet rows = written; rows != 0; rows &= rows - 1) {
     const int row = std::countr_zero(rows) + 1;
@@ -310,7 +210,7 @@ void Display::takeChangedCells(const Screen& screen, bool recomposes) {
     const Cell* from = screen.rowCells(row);
     const bool uniform = (screen.uniformRows & bit) != 0;
     const Difference difference =
-        rowDifference(from, screen_.rowCells(row), uniform, (screen_.uniformRows & bit) != 0, wide);
+        rowDifference(from, screen_.rowCells(row), uniform, (screen_.uniformRows & bit) != 0);
     if (difference.first > difference.last)
       continue;
     // The cells outside the span are the same already.

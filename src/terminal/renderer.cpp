@@ -734,10 +734,6 @@ class FrameDrawing {
     pencil.pen = pen;
   }
 
-  bool isLastCell(int row, int column) const {
-    return row == next_.rows - 1 && column == next_.columns - 1;
-  }
-
   // The bottom right cell of a terminal that scrolls when it is written:
   // with the margins off around it; or written in the column to its left
   // and pushed into place by inserting that column's own cell in front of
